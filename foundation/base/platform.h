@@ -1,0 +1,31 @@
+// The one door to the operating system for code that must also build natively (the mail
+// analysis, strings, checksums and codecs). On Windows it brings in <windows.h> and takes
+// back the generic-name macros that would otherwise rename our own members (GetMessage,
+// LoadString, LoadImage): every module includes this header instead of <windows.h>, so the
+// names agree in every translation unit whatever the include order.
+#pragma once
+
+#if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#undef GetMessage
+#undef LoadString
+#undef LoadImage
+#define BAITWARD_WINDOWS 1
+#else
+#define BAITWARD_WINDOWS 0
+#endif
+
+#include <cstdint>
+
+namespace base {
+namespace platform {
+
+// UTF-16 code unit. On Windows wchar_t is 16 bits; a native build uses -fshort-wchar.
+using WideChar = wchar_t;
+static_assert(sizeof(WideChar) == 2, "wchar_t must be 16 bits (use -fshort-wchar)");
+
+}  // namespace platform
+}  // namespace base
