@@ -27,5 +27,14 @@ namespace platform {
 using WideChar = wchar_t;
 static_assert(sizeof(WideChar) == 2, "wchar_t must be 16 bits (use -fshort-wchar)");
 
+#if BAITWARD_WINDOWS
+// GetProcAddress typed as the entry's real signature. The detour through a generic function
+// pointer keeps -Wcast-function-type quiet for what is a deliberate cast.
+template <typename Function>
+Function ResolveProc(HMODULE module, const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+#endif
+
 }  // namespace platform
 }  // namespace base
