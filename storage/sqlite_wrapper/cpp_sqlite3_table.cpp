@@ -1,0 +1,138 @@
+#include "storage/sqlite_wrapper/cpp_sqlite3_table.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "storage/sqlite_wrapper/cpp_sqlite3_exception.h"
+#include "storage/sqlite_wrapper/wrapper_errors.h"
+
+CppSQLite3Table::CppSQLite3Table() : cols_(0), rows_(0), currentRow_(0), results_(nullptr) {}
+
+CppSQLite3Table::CppSQLite3Table(char** results, int rows, int cols)
+    : cols_(cols), rows_(rows), currentRow_(0), results_(results) {}
+
+CppSQLite3Table::CppSQLite3Table(CppSQLite3Table&& other) noexcept
+    : cols_(other.cols_),
+      rows_(other.rows_),
+      currentRow_(other.currentRow_),
+      results_(other.results_) {
+  other.results_ = nullptr;
+}
+
+CppSQLite3Table& CppSQLite3Table::operator=(CppSQLite3Table&& other) noexcept {
+  if (this != &other) {
+    try {
+      finalize();
+    } catch (...) {
+    }
+    cols_ = other.cols_;
+    rows_ = other.rows_;
+    currentRow_ = other.currentRow_;
+    results_ = other.results_;
+    other.results_ = nullptr;
+  }
+  return *this;
+}
+
+CppSQLite3Table::~CppSQLite3Table() {
+  try {
+    finalize();
+  } catch (...) {
+  }
+}
+
+int CppSQLite3Table::numFields() {
+  checkResults();
+  return cols_;
+}
+
+int CppSQLite3Table::numRows() {
+  checkResults();
+  return rows_;
+}
+
+const char* CppSQLite3Table::fieldName(int col) {
+  checkResults();
+  checkIndex(col);
+  return results_[col];
+}
+
+const char* CppSQLite3Table::fieldValue(int field) {
+  checkResults();
+  checkIndex(field);
+  return value(field);
+}
+
+const char* CppSQLite3Table::fieldValue(const char* field) { return value(indexOf(field)); }
+
+int CppSQLite3Table::getIntField(int field, int nullValue) {
+  const char* text = fieldValue(field);
+  return text ? std::atoi(text) : nullValue;
+}
+
+int CppSQLite3Table::getIntField(const char* field, int nullValue) {
+  const char* text = fieldValue(field);
+  return text ? std::atoi(text) : nullValue;
+}
+
+double CppSQLite3Table::getFloatField(int field, double nullValue) {
+  const char* text = fieldValue(field);
+  return text ? std::atof(text) : nullValue;
+}
+
+double CppSQLite3Table::getFloatField(const char* field, double nullValue) {
+  const char* text = fieldValue(field);
+  return text ? std::atof(text) : nullValue;
+}
+
+const char* CppSQLite3Table::getStringField(int field, const char* nullValue) {
+  const char* text = fieldValue(field);
+  return text ? text : nullValue;
+}
+
+const char* CppSQLite3Table::getStringField(const char* field, const char* nullValue) {
+  const char* text = fieldValue(field);
+  return text ? text : nullValue;
+}
+
+bool CppSQLite3Table::fieldIsNull(int field) { return fieldValue(field) == nullptr; }
+
+bool CppSQLite3Table::fieldIsNull(const char* field) { return fieldValue(field) == nullptr; }
+
+void CppSQLite3Table::setRow(int row) {
+  checkResults();
+  if (row < 0 || row > rows_ - 1)
+    throw CppSQLite3Exception(CPPSQLITE_ERROR, wrapper_errors::kInvalidRowIndex);
+  currentRow_ = row;
+}
+
+void CppSQLite3Table::finalize() {
+  if (!results_) return;
+  char** results = results_;
+  results_ = nullptr;
+  sqlite3_free_table(results);
+}
+
+void CppSQLite3Table::checkResults() {
+  if (!results_) throw CppSQLite3Exception(CPPSQLITE_ERROR, wrapper_errors::kNullResults);
+}
+
+void CppSQLite3Table::checkIndex(int field) {
+  if (field < 0 || field > cols_ - 1)
+    throw CppSQLite3Exception(CPPSQLITE_ERROR, wrapper_errors::kInvalidFieldIndex);
+}
+
+int CppSQLite3Table::indexOf(const char* field) {
+  checkResults();
+  if (field) {
+    for (int col = 0; col < cols_; ++col) {
+      if (results_[col] && std::strcmp(results_[col], field) == 0) return col;
+    }
+  }
+  throw CppSQLite3Exception(CPPSQLITE_ERROR, wrapper_errors::kInvalidFieldName);
+}
+
+// The names take the array's first row; values follow row by row.
+const char* CppSQLite3Table::value(int field) {
+  return results_[(currentRow_ + 1) * cols_ + field];
+}
