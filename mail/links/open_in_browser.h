@@ -1,0 +1,16 @@
+// Opens a web page in the user's browser through the shell. Windows only.
+#pragma once
+
+#include "foundation/base/platform.h"
+
+#if BAITWARD_WINDOWS
+
+// Opens only http and https addresses; a "www." address gets "http://" in front, anything
+// else is refused without asking the shell. True when the shell accepted the request.
+bool OpenInBrowser(const wchar_t* url);
+
+// The shell call, replaceable so that tests need not start a browser. Returns the previous.
+using ShellExecuteFunction = BOOL(WINAPI*)(SHELLEXECUTEINFOW* info);
+ShellExecuteFunction SetShellExecuteFunction(ShellExecuteFunction function);
+
+#endif
