@@ -1,0 +1,175 @@
+#include "mail/links/html_links.h"
+
+namespace {
+
+bool IsAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
+
+bool IsAsciiLetterOrDigit(wchar_t c) { return IsAsciiLetter(c) || (c >= L'0' && c <= L'9'); }
+
+bool NameIs(const base::RefStringW& name, const wchar_t* expected) {
+  return HtmlNameEquals(name.GetString(), name.GetLength(), expected);
+}
+
+// Whether text at position starts with the ASCII word, ignoring ASCII case; never reads
+// past length.
+bool StartsWithWord(const wchar_t* text, int position, int length, const wchar_t* word) {
+  int n = 0;
+  while (word[n] != 0) ++n;
+  return n <= length - position && HtmlNameEquals(text + position, n, word);
+}
+
+// "<!--" is open: moves behind the next "-->". False when the comment never ends.
+bool SkipComment(HtmlScanState& s) {
+  for (int i = s.position; i + 2 < s.length; ++i) {
+    if (s.text[i] == L'-' && s.text[i + 1] == L'-' && s.text[i + 2] == L'>') {
+      s.position = i + 3;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Moves behind the next ">" outside quotes; a quote left open is -1, no ">" ends the text.
+int SkipUnknownTag(HtmlScanState& s) {
+  while (s.position < s.length) {
+    const wchar_t c = s.text[s.position++];
+    if (c == L'>') return 0;
+    if (c == L'"' || c == L'\'') {
+      while (s.position < s.length && s.text[s.position] != c) ++s.position;
+      if (s.position >= s.length) return -1;
+      ++s.position;
+    }
+  }
+  return 0;
+}
+
+// Moves onto the "<" of the next "</script>"; false when there is none.
+bool SkipScript(HtmlScanState& s) {
+  for (int i = s.position; i < s.length; ++i) {
+    if (s.text[i] == L'<' && StartsWithWord(s.text, i, s.length, L"</script>")) {
+      s.position = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+int ParseEndTag(HtmlScanState& s, base::RefStringW& tagName) {
+  const int start = s.position;  // on the "/"
+  ++s.position;
+  while (s.position < s.length && IsAsciiLetterOrDigit(s.text[s.position])) ++s.position;
+  if (s.position >= s.length) return -1;
+  tagName.Assign(s.text + start, s.position - start);
+  while (s.position < s.length && s.text[s.position] != L'>') ++s.position;
+  if (s.position >= s.length) return -1;
+  ++s.position;
+  return 0;
+}
+
+void AddRecord(std::vector<HtmlLink>& links, LinkType type, base::RefStringW url) {
+  HtmlLink link;
+  link.type = type;
+  link.url = std::move(url);
+  links.push_back(std::move(link));
+}
+
+int ParseStartTag(HtmlScanState& s, std::vector<HtmlLink>& links, base::RefStringW& tagName,
+                  HtmlTagAttributes& tag) {
+  if (TokenizeTag(s, tag) < 0) return -1;
+  const wchar_t* name = s.text + tag.name.position;
+  const int length = tag.name.length;
+  tagName.Assign(name, length);
+  if (HtmlNameEquals(name, length, L"a")) {
+    // An anchor always gets its record: its text and images belong to it even without href.
+    AddRecord(links, LinkType::Anchor, GetHtmlAttribute(tag, L"href"));
+    return 0;
+  }
+  struct Target {
+    const wchar_t* tag;
+    const wchar_t* attribute;
+    LinkType type;
+  };
+  static const Target kTargets[] = {
+      {L"area", L"href", LinkType::Area},
+      {L"form", L"action", LinkType::Form},
+      {L"base", L"href", LinkType::Base},
+  };
+  for (const Target& t : kTargets) {
+    if (HtmlNameEquals(name, length, t.tag)) {
+      base::RefStringW url = GetHtmlAttribute(tag, t.attribute);
+      if (url.GetLength() > 0) AddRecord(links, t.type, std::move(url));
+      return 0;
+    }
+  }
+  if (HtmlNameEquals(name, length, L"script") && !SkipScript(s)) return -1;
+  return 0;
+}
+
+}  // namespace
+
+bool IsHtmlTagStart(const HtmlScanState& s) {
+  if (s.position >= s.length) return false;
+  const wchar_t c = s.text[s.position];
+  return IsAsciiLetter(c) || c == L'/' || c == L'!' || c == L'?';
+}
+
+int ParseHtmlTag(HtmlScanState& s, std::vector<HtmlLink>& links, base::RefStringW& tagName,
+                 HtmlTagAttributes& tag) {
+  tagName.Empty();
+  tag.text = s.text;
+  tag.count = 0;
+  tag.name = HtmlTextSpan();
+  if (!IsHtmlTagStart(s)) return 0;
+  const wchar_t c = s.text[s.position];
+  if (c == L'/') return ParseEndTag(s, tagName);
+  if (c == L'!' && s.length - s.position >= 3 && s.text[s.position + 1] == L'-' &&
+      s.text[s.position + 2] == L'-') {
+    s.position += 3;
+    return SkipComment(s) ? 0 : -1;
+  }
+  if (c == L'!' || c == L'?') return SkipUnknownTag(s);
+  return ParseStartTag(s, links, tagName, tag);
+}
+
+int ExtractHtmlLinks(const wchar_t* text, int length, std::vector<HtmlLink>& links) {
+  if (!text) return -1;
+  HtmlScanState s;
+  s.text = text;
+  s.length = length < 0 ? 0 : length;
+
+  bool inAnchor = false;
+  size_t anchor = 0;
+  base::RefStringW collected;  // the open anchor's text so far, grown piece by piece
+  int lastTagEnd = 0;
+  base::RefStringW tagName;
+  HtmlTagAttributes tag;
+
+  while (s.position < s.length) {
+    if (text[s.position++] != L'<' || !IsHtmlTagStart(s)) continue;
+    if (inAnchor) collected.Append(text + lastTagEnd, s.position - 1 - lastTagEnd);
+    if (ParseHtmlTag(s, links, tagName, tag) < 0) return -1;
+    lastTagEnd = s.position;
+
+    if (NameIs(tagName, L"img")) {
+      if (inAnchor) {
+        HtmlLink& a = links[anchor];
+        a.imageInAnchor = true;
+        if (GetHtmlAttribute(tag, L"usemap").GetLength() > 0) a.imageHasUsemap = true;
+        a.imageText = GetHtmlAttribute(tag, L"alt");
+        if (a.imageText.GetLength() == 0) a.imageText = GetHtmlAttribute(tag, L"title");
+      }
+    } else if (NameIs(tagName, L"form")) {
+      if (inAnchor) links[anchor].formInAnchor = true;
+    } else if (NameIs(tagName, L"a")) {
+      if (inAnchor) links[anchor].text = collected;
+      collected.Empty();
+      anchor = links.size() - 1;
+      inAnchor = true;
+    } else if (NameIs(tagName, L"/a")) {
+      if (inAnchor) links[anchor].text = collected;
+      collected.Empty();
+      inAnchor = false;
+    }
+  }
+  return 0;
+}
