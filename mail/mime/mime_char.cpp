@@ -1,0 +1,77 @@
+#include "mail/mime/mime_char.h"
+
+#include <cstdint>
+
+namespace MimeChar {
+namespace {
+
+enum : uint8_t {
+  kControl = 1,
+  kSpace = 2,
+  kAlnum = 4,
+  kPunct = 8,
+  kSpecial = 16,
+  kHex = 32,
+};
+
+struct ClassTable {
+  uint8_t bits[128];
+
+  constexpr ClassTable() : bits() {
+    for (int c = 0; c < 128; ++c) {
+      uint8_t b = 0;
+      if (c < 32 || c == 127) b |= kControl;
+      if (c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == ' ') b |= kSpace;
+      const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+      const bool digit = c >= '0' && c <= '9';
+      if (letter || digit) b |= kAlnum;
+      if (c > 32 && c < 127 && !letter && !digit) b |= kPunct;
+      if (digit || (c >= 'A' && c <= 'F')) b |= kHex;
+      bits[c] = b;
+    }
+    const char specials[] = "(),.:;<=>@[\\]\"";
+    for (int i = 0; specials[i] != 0; ++i) bits[static_cast<int>(specials[i])] |= kSpecial;
+  }
+};
+
+constexpr ClassTable kTable;
+
+bool Has(char c, uint8_t bit) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return u < 128 && (kTable.bits[u] & bit) != 0;
+}
+
+}  // namespace
+
+bool IsControl(char c) { return Has(c, kControl); }
+bool IsSpace(char c) { return Has(c, kSpace); }
+bool IsAlnum(char c) { return Has(c, kAlnum); }
+bool IsPunct(char c) { return Has(c, kPunct); }
+bool IsSpecial(char c) { return Has(c, kSpecial); }
+bool IsHexDigit(char c) { return Has(c, kHex); }
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return (static_cast<unsigned char>(c) - 'A' + 10) & 0x0F;
+}
+
+char ToLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace MimeChar
+
+namespace MimeChar {
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && StartsWithNoCase(a, b);
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    if (ToLower(text[i]) != ToLower(prefix[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace MimeChar

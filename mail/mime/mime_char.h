@@ -1,0 +1,31 @@
+// Character classes of the 128 ASCII codes as mail headers see them. Bytes above 127 belong
+// to no class (they are neither white space nor specials, so they stay inside words and
+// parameter values).
+#pragma once
+
+namespace MimeChar {
+
+bool IsControl(char c);     // 0 to 31 and 127
+bool IsSpace(char c);       // tab, line feed, vertical tab, form feed, carriage return, space
+bool IsAlnum(char c);       // letters and digits
+bool IsPunct(char c);       // printable, neither a letter nor a digit nor a space
+bool IsSpecial(char c);     // ( ) , . : ; < = > @ [ \ ] and the double quote
+bool IsHexDigit(char c);    // 0 to 9 and A to F, upper case only
+
+// The value of a hexadecimal digit of either case; other characters give garbage in 0..15
+// (the quoted-printable decoder takes the low four bits of whatever it finds).
+int HexValue(char c);
+
+char ToLower(char c);       // ASCII only; other bytes unchanged
+
+}  // namespace MimeChar
+
+#include <string_view>
+
+namespace MimeChar {
+
+// ASCII case-insensitive comparisons.
+bool EqualNoCase(std::string_view a, std::string_view b);
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+
+}  // namespace MimeChar

@@ -1,0 +1,23 @@
+#include "mail/mime/mime_delimiter.h"
+
+MimeDelimiter::MimeDelimiter(const std::string& boundary)
+    : pattern_("\r\n--" + boundary), fallback_(pattern_.size(), 0) {
+  int32_t k = 0;
+  for (size_t i = 1; i < pattern_.size(); ++i) {
+    while (k > 0 && pattern_[i] != pattern_[static_cast<size_t>(k)]) k = fallback_[static_cast<size_t>(k - 1)];
+    if (pattern_[i] == pattern_[static_cast<size_t>(k)]) ++k;
+    fallback_[i] = k;
+  }
+}
+
+int32_t MimeDelimiter::Find(const char* text, int32_t length, int32_t from) const {
+  const int32_t m = GetLength();
+  if (text == nullptr || from < 0 || length - from < m) return -1;
+  int32_t k = 0;
+  for (int32_t i = from; i < length; ++i) {
+    while (k > 0 && text[i] != pattern_[static_cast<size_t>(k)]) k = fallback_[static_cast<size_t>(k - 1)];
+    if (text[i] == pattern_[static_cast<size_t>(k)]) ++k;
+    if (k == m) return i - m + 1;
+  }
+  return -1;
+}
