@@ -1,0 +1,22 @@
+#include "mail/mail_item/ansi_text.h"
+
+#include "foundation/base/platform.h"
+
+base::RefStringW WidenAnsiText(const char* text, int length) {
+  base::RefStringW wide;
+  if (!text) return wide;
+  if (length < 0) length = base::StringLengthA(text, -1);
+  if (length == 0) return wide;
+#if BAITWARD_WINDOWS
+  const int needed = MultiByteToWideChar(CP_THREAD_ACP, 0, text, length, nullptr, 0);
+  if (needed <= 0) return wide;
+  wchar_t* buffer = wide.GetBuffer(needed + 1);
+  const int written = MultiByteToWideChar(CP_THREAD_ACP, 0, text, length, buffer, needed);
+  wide.ReleaseBuffer(written > 0 ? written : 0);
+#else
+  wchar_t* buffer = wide.GetBuffer(length + 1);
+  for (int i = 0; i < length; ++i) buffer[i] = static_cast<unsigned char>(text[i]);
+  wide.ReleaseBuffer(length);
+#endif
+  return wide;
+}

@@ -1,0 +1,123 @@
+#include "tools/analyze/json_writer.h"
+
+
+namespace {
+
+void AppendUtf8(std::string* out, uint32_t code) {
+  if (code < 0x80) {
+    out->push_back(static_cast<char>(code));
+  } else if (code < 0x800) {
+    out->push_back(static_cast<char>(0xC0 | (code >> 6)));
+    out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else if (code < 0x10000) {
+    out->push_back(static_cast<char>(0xE0 | (code >> 12)));
+    out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else {
+    out->push_back(static_cast<char>(0xF0 | (code >> 18)));
+    out->push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  }
+}
+
+}  // namespace
+
+void AppendJsonEscaped(std::string* out, const wchar_t* text, size_t length) {
+  static const char kHex[] = "0123456789abcdef";
+  for (size_t i = 0; i < length; ++i) {
+    uint32_t code = static_cast<uint16_t>(text[i]);
+    switch (code) {
+      case '"': out->append("\\\""); continue;
+      case '\\': out->append("\\\\"); continue;
+      case '\b': out->append("\\b"); continue;
+      case '\f': out->append("\\f"); continue;
+      case '\n': out->append("\\n"); continue;
+      case '\r': out->append("\\r"); continue;
+      case '\t': out->append("\\t"); continue;
+      default: break;
+    }
+    if (code < 0x20) {
+      out->append("\\u00");
+      out->push_back(kHex[code >> 4]);
+      out->push_back(kHex[code & 0xF]);
+      continue;
+    }
+    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < length) {
+      const uint32_t low = static_cast<uint16_t>(text[i + 1]);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        AppendUtf8(out, 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
+        ++i;
+        continue;
+      }
+    }
+    if (code >= 0xD800 && code <= 0xDFFF) code = 0xFFFD;
+    AppendUtf8(out, code);
+  }
+}
+
+void JsonWriter::BeforeValue() {
+  if (after_key_) {
+    after_key_ = false;
+    return;
+  }
+  if (!first_.empty()) {
+    if (!first_.back()) out_->push_back(',');
+    first_.back() = false;
+  }
+}
+
+void JsonWriter::BeginObject() {
+  BeforeValue();
+  out_->push_back('{');
+  first_.push_back(true);
+}
+
+void JsonWriter::EndObject() {
+  out_->push_back('}');
+  first_.pop_back();
+}
+
+void JsonWriter::BeginArray() {
+  BeforeValue();
+  out_->push_back('[');
+  first_.push_back(true);
+}
+
+void JsonWriter::EndArray() {
+  out_->push_back(']');
+  first_.pop_back();
+}
+
+void JsonWriter::Key(const char* name) {
+  BeforeValue();
+  out_->push_back('"');
+  out_->append(name);  // member names are our own ASCII words
+  out_->append("\":");
+  after_key_ = true;
+}
+
+void JsonWriter::String(const wchar_t* text, size_t length) {
+  BeforeValue();
+  out_->push_back('"');
+  if (text) AppendJsonEscaped(out_, text, length);
+  out_->push_back('"');
+}
+
+void JsonWriter::String(const wchar_t* text) {
+  size_t length = 0;
+  if (text) {
+    while (text[length] != 0) ++length;
+  }
+  String(text, length);
+}
+
+void JsonWriter::Int(int64_t value) {
+  BeforeValue();
+  out_->append(std::to_string(value));
+}
+
+void JsonWriter::Bool(bool value) {
+  BeforeValue();
+  out_->append(value ? "true" : "false");
+}

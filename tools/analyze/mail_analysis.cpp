@@ -1,0 +1,105 @@
+#include "tools/analyze/mail_analysis.h"
+
+#include "foundation/base/counted_ptr.h"
+#include "foundation/base/ref_string.h"
+#include "mail/mail_item/ansi_text.h"
+#include "mail/mail_item/header_value.h"
+#include "mail/mail_item/thunderbird_mail.h"
+#include "tools/analyze/json_writer.h"
+#include "tools/analyze/mail_file.h"
+
+namespace {
+
+void WriteNarrow(JsonWriter& json, const char* text) {
+  // 8-bit mail text is read in the ANSI code page, as the component reads it.
+  const base::RefStringW wide = WidenAnsiText(text, -1);
+  json.String(wide.GetString(), static_cast<size_t>(wide.GetLength()));
+}
+
+void WriteLinks(JsonWriter& json, LinkDomain* domain) {
+  json.BeginArray();
+  const LinkEntry* entry = nullptr;
+  for (bool more = domain->FirstLink(&entry); more && entry; more = domain->NextLink(&entry)) {
+    json.BeginObject();
+    json.Key("index");
+    json.Int(entry->GetIndex());
+    json.Key("target");
+    json.String(entry->GetTarget());
+    json.Key("text");
+    json.String(entry->GetText());
+    json.Key("count");
+    json.Int(entry->GetCount());
+    json.Key("flags");
+    json.Int(entry->GetFlags());
+    json.Key("marked");
+    json.Bool(entry->IsMarked());
+    json.EndObject();
+  }
+  json.EndArray();
+}
+
+void WriteDomains(JsonWriter& json, LinkCollection* links) {
+  json.BeginArray();
+  for (LinkDomain* domain = links->FirstDomain(); domain; domain = links->NextDomain()) {
+    json.BeginObject();
+    json.Key("domain");
+    json.String(domain->GetDomain());
+    json.Key("host");
+    json.String(domain->GetHost());
+    json.Key("flags");
+    json.Int(domain->GetFlags());
+    json.Key("links");
+    WriteLinks(json, domain);
+    json.EndObject();
+  }
+  json.EndArray();
+}
+
+const wchar_t* FillFailure(const MailFileParts& parts) {
+  if (parts.headers.empty()) return L"the mail has no header block";
+  if (parts.body.empty()) return L"the mail has no body";
+  return L"the mail has no text part";
+}
+
+}  // namespace
+
+bool AnalyseMailText(const std::wstring& file, const std::string& text, std::string* line) {
+  const MailFileParts parts = SplitMailText(text);
+  base::RefStringA sender;
+  base::RefStringA subject;
+  const bool hasSender = GetHeaderValue(parts.headers.c_str(), "From", &sender);
+  const bool hasSubject = GetHeaderValue(parts.headers.c_str(), "Subject", &subject);
+
+  const auto mail = base::CountedPtr<ThunderbirdMail>::Adopt(new ThunderbirdMail());
+  const bool filled = mail->Fill(parts.headers.c_str(), parts.body.c_str(),
+                                 hasSender ? sender.GetString() : nullptr,
+                                 hasSubject ? subject.GetString() : nullptr, -1);
+
+  JsonWriter json(line);
+  json.BeginObject();
+  json.Key("file");
+  json.String(file.c_str(), file.size());
+  json.Key("ok");
+  json.Bool(filled);
+  if (!filled) {
+    json.Key("error");
+    json.String(FillFailure(parts));
+    json.EndObject();
+    return false;
+  }
+  LinkCollection* links = mail->GetLinks();
+  json.Key("message_id");
+  WriteNarrow(json, mail->GetMessageId());
+  json.Key("html");
+  json.Bool(mail->IsHtml());
+  json.Key("link_count");
+  json.Int(links->GetLinkCount());
+  json.Key("domain_count");
+  json.Int(links->GetDomainCount());
+  json.Key("marked_count");
+  json.Int(links->GetMarkedCount());
+  json.Key("domains");
+  WriteDomains(json, links);
+  json.EndObject();
+  return true;
+}
