@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "foundation/base/md5_checksum.h"
-#include "mail/mail_item/ansi_text.h"
+#include "foundation/base/ansi_text.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ bool GetHeaderValueW(const char* headers, const char* name, base::RefStringW* va
   if (!value) return false;
   base::RefStringA narrow;
   const bool found = GetHeaderValue(headers, name, &narrow);
-  *value = WidenAnsiText(narrow.GetString(), narrow.GetLength());
+  *value = base::WidenAnsiText(narrow.GetString(), narrow.GetLength());
   return found;
 }
 

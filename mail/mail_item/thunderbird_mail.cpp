@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "mail/mail_item/ansi_text.h"
+#include "foundation/base/ansi_text.h"
 #include "mail/mail_item/header_value.h"
 #include "mail/mime/mime_message.h"
 
@@ -105,12 +105,12 @@ bool ThunderbirdMail::Fill(const char* headers, const char* body, const char* se
   text.AppendString(bodyText);
   SetText(std::move(text), static_cast<uint32_t>(headerLength));
 
-  if (sender) SetSender(WidenAnsiText(sender, -1));
-  if (subject) SetSubject(WidenAnsiText(subject, -1));
+  if (sender) SetSender(base::WidenAnsiText(sender, -1));
+  if (subject) SetSubject(base::WidenAnsiText(subject, -1));
   body_text_ = bodyText;
   has_body_text_ = true;
 
-  const base::RefStringW wideBody = WidenAnsiText(bodyText.GetString(), bodyText.GetLength());
+  const base::RefStringW wideBody = base::WidenAnsiText(bodyText.GetString(), bodyText.GetLength());
   if (IsHtml()) {
     EvaluateHtmlLinks(wideBody.GetString());
   } else {

@@ -24,14 +24,6 @@ int MeasureAnsi(const char* text) {
 
 }  // namespace
 
-void AnsiToWide(const char* text, base::RefStringW* out) {
-  out->Empty();
-  if (!text) return;
-  std::vector<wchar_t> wide;
-  if (!Widen(text, MeasureAnsi(text), &wide) || wide.empty()) return;
-  out->Assign(wide.data(), static_cast<int>(wide.size()));
-}
-
 bool AnsiToUtf8(const char* text, std::string* out) {
   out->clear();
   if (!text) return false;

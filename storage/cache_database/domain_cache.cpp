@@ -2,7 +2,7 @@
 // often each domain was met in checked mails and in mails rated Phishing.
 #include <cstring>
 
-#include "storage/cache_database/ansi_text.h"
+#include "foundation/base/ansi_text.h"
 #include "storage/cache_database/blob_compression.h"
 #include "storage/cache_database/cache_clock.h"
 #include "storage/cache_database/cache_database.h"
@@ -92,8 +92,8 @@ int ReadDomainDetails(CacheDatabase* db, const char* domain, base::RefStringW* x
     unsigned int blobLength = length > 0 ? static_cast<unsigned int>(length) : 0;
     base::RefStringA text;
     if (DecompressText(&blob, &blobLength, &text) != 0) return kCacheXmlFailed;
-    AnsiToWide(text.GetString(), xml);
-    AnsiToWide(query.fieldValue("GeoIP"), country);
+    *xml = base::WidenAnsiText(text.GetString(), -1);
+    *country = base::WidenAnsiText(query.fieldValue("GeoIP"), -1);
     if (popularity) *popularity = query.getIntField("Popularity", 0);
     if (domainAge) *domainAge = query.getIntField("DomainAge", 0);
     if (Equals(query.fieldValue("Status"), kNoWhoisStatus)) return kCacheNoWhoisData;

@@ -1,7 +1,7 @@
 // Mail results (Info) and the two scheduling rows (Clear).
 #include <cstdint>
 
-#include "storage/cache_database/ansi_text.h"
+#include "foundation/base/ansi_text.h"
 #include "storage/cache_database/cache_clock.h"
 #include "storage/cache_database/cache_database.h"
 #include "storage/cache_database/cache_operation.h"
@@ -36,7 +36,7 @@ int CacheDatabase::GetInfo(const char* messageId, base::RefStringW* infoText, bo
     int rows = 0;
     for (; !query.eof(); query.nextRow(), ++rows) {
       *isComplete = false;
-      AnsiToWide(query.fieldValue("InfoText"), infoText);
+      *infoText = base::WidenAnsiText(query.fieldValue("InfoText"), -1);
       *isComplete = cache_sql::Text(query.fieldValue("IsComplete"))[0] == '1';
       const char digit = cache_sql::Text(query.fieldValue("Status"))[0];
       if (digit >= '0' && digit <= '4') *status = digit - '0';

@@ -1,6 +1,6 @@
 // The statistics: ratings (Stats), traffic to the web service (StatsTraffic), where domain
 // data came from (StatsCache), and the domains met most often in mails rated Phishing.
-#include "storage/cache_database/ansi_text.h"
+#include "foundation/base/ansi_text.h"
 #include "storage/cache_database/blob_compression.h"
 #include "storage/cache_database/cache_database.h"
 #include "storage/cache_database/cache_operation.h"
@@ -185,10 +185,10 @@ int CacheDatabase::GetTopPhishingDomains(TopDomainRecord** records, int* count) 
       base::RefStringA text;
       if (DecompressText(&blob, &blobLength, &text) != 0) return kCacheXmlFailed;
       TopDomainRecord& record = array[filled++];
-      AnsiToWide(text.GetString(), &record.xml);
+      record.xml = base::WidenAnsiText(text.GetString(), -1);
       record.count = Int(query.fieldValue("Count"));
       record.countPh = Int(query.fieldValue("CountPh"));
-      AnsiToWide(query.fieldValue("GeoIP"), &record.country);
+      record.country = base::WidenAnsiText(query.fieldValue("GeoIP"), -1);
     }
     *count = filled;
     return kCacheDone;

@@ -2,7 +2,7 @@
 
 #include "foundation/base/counted_ptr.h"
 #include "foundation/base/ref_string.h"
-#include "mail/mail_item/ansi_text.h"
+#include "foundation/base/ansi_text.h"
 #include "mail/mail_item/header_value.h"
 #include "mail/mail_item/thunderbird_mail.h"
 #include "tools/analyze/json_writer.h"
@@ -12,7 +12,7 @@ namespace {
 
 void WriteNarrow(JsonWriter& json, const char* text) {
   // 8-bit mail text is read in the ANSI code page, as the component reads it.
-  const base::RefStringW wide = WidenAnsiText(text, -1);
+  const base::RefStringW wide = base::WidenAnsiText(text, -1);
   json.String(wide.GetString(), static_cast<size_t>(wide.GetLength()));
 }
 

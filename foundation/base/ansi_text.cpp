@@ -1,11 +1,13 @@
-#include "mail/mail_item/ansi_text.h"
+#include "foundation/base/ansi_text.h"
 
 #include "foundation/base/platform.h"
 
-base::RefStringW WidenAnsiText(const char* text, int length) {
-  base::RefStringW wide;
+namespace base {
+
+RefStringW WidenAnsiText(const char* text, int length) {
+  RefStringW wide;
   if (!text) return wide;
-  if (length < 0) length = base::StringLengthA(text, -1);
+  if (length < 0) length = StringLengthA(text, -1);
   if (length == 0) return wide;
 #if BAITWARD_WINDOWS
   const int needed = MultiByteToWideChar(CP_THREAD_ACP, 0, text, length, nullptr, 0);
@@ -20,3 +22,5 @@ base::RefStringW WidenAnsiText(const char* text, int length) {
 #endif
   return wide;
 }
+
+}  // namespace base
