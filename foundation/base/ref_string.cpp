@@ -132,8 +132,11 @@ template <typename Char>
 BasicRefString<Char>& BasicRefString<Char>::operator=(BasicRefString&& other) noexcept {
   if (this != &other) {
     if (other.rep_->refs.load(std::memory_order_relaxed) >= 1) {
-      Become(other.rep_);
+      // Both references are counted, also when both strings hold the same block.
+      StringRep* old = rep_;
+      rep_ = other.rep_;
       other.rep_ = EmptyRep();
+      old->Release();
     } else {
       Empty();
     }
@@ -171,8 +174,12 @@ void BasicRefString<Char>::Share(const BasicRefString& other) {
     Empty();
     return;
   }
+  // Counted before the old one is released, so sharing the block already held (a = a, or
+  // two copies of one text) keeps its count.
+  StringRep* old = rep_;
   other.rep_->AddRef();
-  Become(other.rep_);
+  rep_ = other.rep_;
+  old->Release();
 }
 
 template <typename Char>

@@ -91,10 +91,6 @@ int CacheDatabase::AddTrafficBytes(int bytes) {
     CppSQLite3Buffer sql;
     if (execDML(Checked(
             sql.format("UPDATE StatsTraffic SET Traffic = %d WHERE Pk = 1;", traffic))) == 0)
-      CppSQLite3Buffer sql;
-    if (execDML(Checked(sql.format(
-            "UPDATE StatsTraffic SET Traffic = %d, CountHtml = %d, CountHtmlPh = %d WHERE Pk = 1;",
-            traffic, countHtml, countHtmlPh))) == 0)
       InsertTrafficRow(this, traffic, countHtml, countHtmlPh);
     return kCacheDone;
   });

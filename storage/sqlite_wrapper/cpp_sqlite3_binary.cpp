@@ -109,14 +109,19 @@ void CppSQLite3Binary::setEncoded(const unsigned char* text) {
 
 const unsigned char* CppSQLite3Binary::getEncoded() {
   if (!encoded_) {
-    // Encoding grows the text, so it is written into a fresh buffer of the same size.
+    // Encoding grows the text, so it is written into a fresh buffer. Bytes decoded from a text
+    // of elsewhere (one with raw apostrophes, say) may need more room than that text had.
     if (!buffer_) allocBuffer(0);
-    unsigned char* out =
-        static_cast<unsigned char*>(std::malloc(static_cast<size_t>(bufferLength_)));
+    const long long needed = (static_cast<long long>(binaryLength_) * 257) / 254 + 3;
+    const long long size = needed > bufferLength_ ? needed : bufferLength_;
+    if (size > INT_MAX)
+      throw CppSQLite3Exception(CPPSQLITE_ERROR, wrapper_errors::kCannotAllocate);
+    unsigned char* out = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(size)));
     if (!out) throw CppSQLite3Exception(CPPSQLITE_ERROR, wrapper_errors::kCannotAllocate);
     encodedLength_ = Encode(buffer_, binaryLength_, out);
     std::free(buffer_);
     buffer_ = out;
+    bufferLength_ = static_cast<int>(size);
     encoded_ = true;
   }
   return buffer_;

@@ -45,6 +45,28 @@ TEST(RefStringTest, CopiesShareUntilWritten) {
   EXPECT_EQ(L"bye", Text(c));
 }
 
+// Sharing a block a string already holds must not count an owner twice: once the other owners
+// are gone the string is unshared again and writes in place (a lost count leaks the block).
+TEST(RefStringTest, SharingTheHeldBlockKeepsTheCountRight) {
+  RefStringW a(L"0123456789", -1);
+  const wchar_t* block = a.GetString();
+  a = a;  // self-assignment
+  {
+    RefStringW b(a);
+    b = a;  // copy of the block b already shares
+    RefStringW c(a);
+    RefStringW d(a);
+    c = std::move(d);  // move between two owners of one block
+    b.AppendString(RefStringW());
+  }
+  RefStringW e;
+  e.AppendString(a);
+  e.Empty();
+  a.Assign(L"abc", -1);
+  EXPECT_EQ(block, a.GetString());
+  EXPECT_EQ(L"abc", Text(a));
+}
+
 TEST(RefStringTest, UnsharedWritesReuseTheBlock) {
   RefStringW a(L"0123456789", -1);
   const wchar_t* before = a.GetString();

@@ -1,7 +1,10 @@
+#include <malloc.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "foundation/base/platform.h"
 #include "tests/storage/sqlite_wrapper/wrapper_test_support.h"
 
 namespace wrapper_test {
@@ -59,6 +62,31 @@ TEST(BinaryTest, MalformedEscapeCannotBeDecoded) {
     binary.setEncoded(reinterpret_cast<const unsigned char*>(text));
     EXPECT_EQ(FailureOf([&] { binary.getBinary(); }), WrapperFailure("Cannot decode binary"));
   }
+}
+
+// A text from elsewhere may be longer than its bytes' own encoding would be (here: raw
+// apostrophes, which decode all the same): encoding the decoded bytes again needs more room
+// than the text had, and must not write past it.
+TEST(BinaryTest, ReencodingADecodedTextStaysInItsBuffer) {
+  const int kRepeat = 1000;
+  std::string text(1, '\x05');
+  for (int r = 0; r < kRepeat; ++r)
+    for (int d = 2; d < 256; ++d) text += static_cast<char>(d);
+  const HANDLE crtHeap = reinterpret_cast<HANDLE>(_get_heap_handle());
+
+  CppSQLite3Binary binary;
+  binary.setEncoded(reinterpret_cast<const unsigned char*>(text.c_str()));
+  ASSERT_EQ(binary.getBinaryLength(), 254 * kRepeat);
+  const Bytes decoded(binary.getBinary(), binary.getBinary() + 254 * kRepeat);
+  ASSERT_TRUE(HeapValidate(crtHeap, 0, nullptr));
+  const std::string encoded = reinterpret_cast<const char*>(binary.getEncoded());
+  ASSERT_TRUE(HeapValidate(crtHeap, 0, nullptr));
+  EXPECT_GT(encoded.size(), text.size());
+
+  CppSQLite3Binary check;
+  check.setEncoded(reinterpret_cast<const unsigned char*>(encoded.c_str()));
+  ASSERT_EQ(check.getBinaryLength(), 254 * kRepeat);
+  EXPECT_EQ(Bytes(check.getBinary(), check.getBinary() + 254 * kRepeat), decoded);
 }
 
 TEST(BinaryTest, ImpossibleBufferSizeIsRefused) {
