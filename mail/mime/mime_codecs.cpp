@@ -7,7 +7,7 @@ namespace {
 constexpr int kMaxQpLine = 74;     // characters before the soft break's "="
 constexpr size_t kMaxLine = 76;    // base64 lines and folded lines
 const char kHexDigits[] = "0123456789ABCDEF";
-const char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 struct Base64Table {
   int8_t value[256];
