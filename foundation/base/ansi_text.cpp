@@ -23,4 +23,28 @@ RefStringW WidenAnsiText(const char* text, int length) {
   return wide;
 }
 
+RefStringA NarrowAnsiText(const wchar_t* text, int length) {
+  RefStringA narrow;
+  if (!text) return narrow;
+  if (length < 0) length = StringLengthW(text, -1);
+  if (length == 0) return narrow;
+#if BAITWARD_WINDOWS
+  const int needed =
+      WideCharToMultiByte(CP_THREAD_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
+  if (needed <= 0) return narrow;
+  char* buffer = narrow.GetBuffer(needed + 1);
+  const int written =
+      WideCharToMultiByte(CP_THREAD_ACP, 0, text, length, buffer, needed, nullptr, nullptr);
+  narrow.ReleaseBuffer(written > 0 ? written : 0);
+#else
+  char* buffer = narrow.GetBuffer(length + 1);
+  for (int i = 0; i < length; ++i) {
+    const uint32_t unit = static_cast<uint32_t>(text[i]) & 0xFFFF;
+    buffer[i] = unit <= 0xFF ? static_cast<char>(unit) : '?';
+  }
+  narrow.ReleaseBuffer(length);
+#endif
+  return narrow;
+}
+
 }  // namespace base

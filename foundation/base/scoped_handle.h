@@ -14,7 +14,8 @@
 // parameter. An owner belongs to one thread at a time; it takes no lock.
 //
 // The kinds the system uses are defined below (Win32 kernel handles, registry keys, modules,
-// GDI objects, memory DCs, LocalAlloc blocks) and, for COM interfaces, ScopedComPtr. WinINet
+// GDI objects, memory DCs, LocalAlloc blocks, COM strings) and, for COM interfaces,
+// ScopedComPtr. WinINet
 // handles live in scoped_internet_handle.h so that only code which links wininet sees them.
 #pragma once
 
@@ -144,6 +145,16 @@ struct LocalMemoryTraits {
   static void Close(Handle h) { ::LocalFree(h); }
 };
 using ScopedLocalMemory = ScopedHandle<LocalMemoryTraits>;
+
+// COM strings (BSTR) handed to us by COM methods or made with SysAllocString*. Modules that
+// use it link oleaut32.
+struct BstrTraits {
+  using Handle = BSTR;
+  static Handle Null() { return nullptr; }
+  static bool IsValid(Handle h) { return h != nullptr; }
+  static void Close(Handle h) { ::SysFreeString(h); }
+};
+using ScopedBstr = ScopedHandle<BstrTraits>;
 
 // A window's DC from GetDC, given back with ReleaseDC to the same window.
 class ScopedWindowDC {
