@@ -14,6 +14,9 @@
 #include "tools/analyze/mail_analysis.h"
 #include "tools/analyze/mail_file.h"
 
+using tools::AnalyseMailText;
+using tools::ReadMailFile;
+
 namespace {
 
 struct Mail {

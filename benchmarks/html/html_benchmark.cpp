@@ -13,6 +13,13 @@
 #include <string>
 #include <vector>
 
+using mail::EvaluateHtmlLinks;
+using mail::ExtractHtmlLinks;
+using mail::FindPlainTextUrls;
+using mail::HtmlLink;
+using mail::LinkCollection;
+using mail::ScanPlainText;
+
 namespace {
 
 std::wstring Repeat(const std::wstring& piece, size_t totalChars) {

@@ -8,6 +8,12 @@
 #include "mail/links/domain_table.h"
 #include "mail/links/link_collection.h"
 
+using mail::ClearSecondLevelDomainSet;
+using mail::FillSecondLevelDomainSet;
+using mail::kLinkAnchor;
+using mail::kLinkOwnText;
+using mail::LinkCollection;
+
 int main() {
   const int kLinks = 100000;
   const int kDomains = 10000;

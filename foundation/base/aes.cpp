@@ -160,24 +160,24 @@ uint32_t RunBuffer(Schedule schedule, BlockFunction block, const uint8_t* in,
 
 }  // namespace
 
-Aes::Aes() : keyWords_(0), rounds_(0), roundKeys_() {}
+Aes::Aes() : key_words_(0), rounds_(0), round_keys_() {}
 
 int Aes::SetKey(const uint8_t* key, int keyLength) {
   if (!key || (keyLength != 16 && keyLength != 24 && keyLength != 32)) return -1;
   const int nk = keyLength / 4;
   const int nr = nk + 6;
-  keyWords_ = static_cast<uint8_t>(nk);
+  key_words_ = static_cast<uint8_t>(nk);
   rounds_ = static_cast<uint8_t>(nr);
   for (int i = 0; i < nk; ++i)
-    roundKeys_[i] = (uint32_t(key[4 * i]) << 24) | (uint32_t(key[4 * i + 1]) << 16) |
+    round_keys_[i] = (uint32_t(key[4 * i]) << 24) | (uint32_t(key[4 * i + 1]) << 16) |
                     (uint32_t(key[4 * i + 2]) << 8) | uint32_t(key[4 * i + 3]);
   for (int i = nk; i < 4 * (nr + 1); ++i) {
-    uint32_t temp = roundKeys_[i - 1];
+    uint32_t temp = round_keys_[i - 1];
     if (i % nk == 0)
       temp = SubWord((temp << 8) | (temp >> 24)) ^ (uint32_t(kRcon[i / nk - 1]) << 24);
     else if (nk > 6 && i % nk == 4)
       temp = SubWord(temp);
-    roundKeys_[i] = roundKeys_[i - nk] ^ temp;
+    round_keys_[i] = round_keys_[i - nk] ^ temp;
   }
   return 0;
 }
@@ -185,12 +185,12 @@ int Aes::SetKey(const uint8_t* key, int keyLength) {
 int Aes::SetDecryptKey(const uint8_t* key, int keyLength) {
   if (SetKey(key, keyLength) != 0) return -1;
   for (int i = 4; i < 4 * rounds_; ++i) {
-    uint8_t col[4] = {static_cast<uint8_t>(roundKeys_[i] >> 24),
-                      static_cast<uint8_t>(roundKeys_[i] >> 16),
-                      static_cast<uint8_t>(roundKeys_[i] >> 8),
-                      static_cast<uint8_t>(roundKeys_[i])};
+    uint8_t col[4] = {static_cast<uint8_t>(round_keys_[i] >> 24),
+                      static_cast<uint8_t>(round_keys_[i] >> 16),
+                      static_cast<uint8_t>(round_keys_[i] >> 8),
+                      static_cast<uint8_t>(round_keys_[i])};
     InvMixColumn(col);
-    roundKeys_[i] = (uint32_t(col[0]) << 24) | (uint32_t(col[1]) << 16) |
+    round_keys_[i] = (uint32_t(col[0]) << 24) | (uint32_t(col[1]) << 16) |
                     (uint32_t(col[2]) << 8) | uint32_t(col[3]);
   }
   return 0;
@@ -199,32 +199,32 @@ int Aes::SetDecryptKey(const uint8_t* key, int keyLength) {
 void Aes::EncryptBlock(const uint8_t in[kBlockSize], uint8_t out[kBlockSize]) const {
   uint8_t state[16];
   std::memcpy(state, in, 16);
-  AddRoundKey(state, roundKeys_);
+  AddRoundKey(state, round_keys_);
   for (int round = 1; round < rounds_; ++round) {
     SubBytes(state, kSBox);
     ShiftRows(state, 1);
     for (int c = 0; c < 4; ++c) MixColumn(state + 4 * c);
-    AddRoundKey(state, roundKeys_ + 4 * round);
+    AddRoundKey(state, round_keys_ + 4 * round);
   }
   SubBytes(state, kSBox);
   ShiftRows(state, 1);
-  AddRoundKey(state, roundKeys_ + 4 * rounds_);
+  AddRoundKey(state, round_keys_ + 4 * rounds_);
   std::memcpy(out, state, 16);
 }
 
 void Aes::DecryptBlock(const uint8_t in[kBlockSize], uint8_t out[kBlockSize]) const {
   uint8_t state[16];
   std::memcpy(state, in, 16);
-  AddRoundKey(state, roundKeys_ + 4 * rounds_);
+  AddRoundKey(state, round_keys_ + 4 * rounds_);
   for (int round = rounds_ - 1; round >= 1; --round) {
     SubBytes(state, kInvSBox);
     ShiftRows(state, 3);
     for (int c = 0; c < 4; ++c) InvMixColumn(state + 4 * c);
-    AddRoundKey(state, roundKeys_ + 4 * round);
+    AddRoundKey(state, round_keys_ + 4 * round);
   }
   SubBytes(state, kInvSBox);
   ShiftRows(state, 3);
-  AddRoundKey(state, roundKeys_);
+  AddRoundKey(state, round_keys_);
   std::memcpy(out, state, 16);
 }
 

@@ -35,9 +35,9 @@ class Aes {
                                 uint32_t keyLength, uint8_t* out, uint32_t outSize);
 
  private:
-  uint8_t keyWords_;
+  uint8_t key_words_;
   uint8_t rounds_;
-  uint32_t roundKeys_[60];
+  uint32_t round_keys_[60];
 };
 
 }  // namespace base

@@ -61,10 +61,10 @@ ValueRef ValueOfData(DWORD type, const BYTE* data, DWORD size) {
 }  // namespace
 
 RegistryStore::RegistryStore(const RefStringW& path, HKEY root)
-    : root_(root), path_(path), openKey_(nullptr) {}
+    : root_(root), path_(path), open_key_(nullptr) {}
 
 RegistryStore::~RegistryStore() {
-  if (openKey_) RegCloseKey(openKey_);
+  if (open_key_) RegCloseKey(open_key_);
 }
 
 CountedPtr<RegistryStore> RegistryStore::Create(const RefStringW& path, HKEY root) {
@@ -77,8 +77,8 @@ void RegistryStore::Load(ValueSet* set, const wchar_t* const* names, int count) 
   HKEY key = nullptr;
   LONG rc = RegOpenKeyExW(root_, path_.GetString(), 0, KEY_QUERY_VALUE, &key);
   if (rc != ERROR_SUCCESS) throw win32::Error(static_cast<uint32_t>(rc));
-  openKey_ = key;
-  OpenKey closer(&openKey_);
+  open_key_ = key;
+  OpenKey closer(&open_key_);
 
   std::vector<BYTE> data(kDataBufferSize);
   std::vector<wchar_t> nameBuffer(count == 0 ? kNameBufferChars : 0);
@@ -88,10 +88,10 @@ void RegistryStore::Load(ValueSet* set, const wchar_t* const* names, int count) 
     const wchar_t* name;
     if (count != 0) {
       name = names[i];
-      rc = RegQueryValueExW(openKey_, name, nullptr, &type, data.data(), &size);
+      rc = RegQueryValueExW(open_key_, name, nullptr, &type, data.data(), &size);
     } else {
       DWORD nameChars = kNameBufferChars;
-      rc = RegEnumValueW(openKey_, static_cast<DWORD>(i), nameBuffer.data(), &nameChars, nullptr,
+      rc = RegEnumValueW(open_key_, static_cast<DWORD>(i), nameBuffer.data(), &nameChars, nullptr,
                          &type, data.data(), &size);
       name = nameBuffer.data();
     }
@@ -113,8 +113,8 @@ void RegistryStore::Save(ValueSet* set, const wchar_t* const* names, int count) 
     rc = RegCreateKeyExW(root_, path_.GetString(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                          KEY_SET_VALUE, nullptr, &key, nullptr);
   if (rc != ERROR_SUCCESS) throw win32::Error(static_cast<uint32_t>(rc));
-  openKey_ = key;
-  OpenKey closer(&openKey_);
+  open_key_ = key;
+  OpenKey closer(&open_key_);
 
   const int total = count != 0 ? count : set->GetCount();
   for (int i = 0; i < total; ++i) {
@@ -132,13 +132,13 @@ void RegistryStore::Save(ValueSet* set, const wchar_t* const* names, int count) 
       case kValueBinary: {
         uint32_t size = 0;
         const uint8_t* data = value.GetBinary(&size);
-        rc = RegSetValueExW(openKey_, name, 0, REG_BINARY, data, size);
+        rc = RegSetValueExW(open_key_, name, 0, REG_BINARY, data, size);
         break;
       }
       case kValueString: {
         uint32_t size = 0;
         const wchar_t* chars = value.GetStringBytes(&size);
-        rc = RegSetValueExW(openKey_, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(chars),
+        rc = RegSetValueExW(open_key_, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(chars),
                             size);
         break;
       }
@@ -148,10 +148,10 @@ void RegistryStore::Save(ValueSet* set, const wchar_t* const* names, int count) 
         const uint64_t number = static_cast<uint64_t>(value.GetIntegerWidth(&width));
         if (width <= 4) {
           const uint32_t low = static_cast<uint32_t>(number);
-          rc = RegSetValueExW(openKey_, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&low),
+          rc = RegSetValueExW(open_key_, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&low),
                               4);
         } else {
-          rc = RegSetValueExW(openKey_, name, 0, REG_QWORD,
+          rc = RegSetValueExW(open_key_, name, 0, REG_QWORD,
                               reinterpret_cast<const BYTE*>(&number), 8);
         }
         break;

@@ -36,7 +36,7 @@ class RegistryStore : public ValueStore {
 
   HKEY root_;
   RefStringW path_;
-  HKEY openKey_;  // only while Load or Save runs
+  HKEY open_key_;  // only while Load or Save runs
 };
 
 }  // namespace base

@@ -48,21 +48,21 @@ bool MatchWildcard(const wchar_t* text, const wchar_t* pattern, bool caseInsensi
 WindowFinder::WindowFinder(HWND parent) : parent_(parent) {}
 
 WindowFinder::WindowFinder(const wchar_t* classPattern, const wchar_t* textPattern)
-    : classPattern_(Copy(classPattern)), textPattern_(Copy(textPattern)) {}
+    : class_pattern_(Copy(classPattern)), text_pattern_(Copy(textPattern)) {}
 
 WindowFinder::WindowFinder(HWND parent, const wchar_t* classPattern, const wchar_t* textPattern)
-    : parent_(parent), classPattern_(Copy(classPattern)), textPattern_(Copy(textPattern)) {}
+    : parent_(parent), class_pattern_(Copy(classPattern)), text_pattern_(Copy(textPattern)) {}
 
 WindowFinder::~WindowFinder() = default;
 
 void WindowFinder::Reset() {
   results_.clear();
   parent_ = nullptr;
-  classPattern_.reset();
-  textPattern_.reset();
-  styleMask_ = 0;
-  processId_ = 0;
-  modulePattern_.reset();
+  class_pattern_.reset();
+  text_pattern_.reset();
+  style_mask_ = 0;
+  process_id_ = 0;
+  module_pattern_.reset();
   flags_ = 0;
 }
 
@@ -74,9 +74,9 @@ WindowFinder::Pattern WindowFinder::Copy(const wchar_t* pattern) {
   return copy;
 }
 
-void WindowFinder::SetClassPattern(const wchar_t* pattern) { classPattern_ = Copy(pattern); }
+void WindowFinder::SetClassPattern(const wchar_t* pattern) { class_pattern_ = Copy(pattern); }
 
-void WindowFinder::SetTextPattern(const wchar_t* pattern) { textPattern_ = Copy(pattern); }
+void WindowFinder::SetTextPattern(const wchar_t* pattern) { text_pattern_ = Copy(pattern); }
 
 bool WindowFinder::Find() {
   results_.clear();
@@ -102,26 +102,26 @@ BOOL CALLBACK WindowFinder::Visit(HWND window, LPARAM self) {
 bool WindowFinder::Matches(HWND window) const {
   const bool ignoreCase = (flags_ & kIgnoreCase) != 0;
   wchar_t text[kTextChars + 1];
-  if (processId_ != 0) {
+  if (process_id_ != 0) {
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    if (process != processId_) return false;
+    if (process != process_id_) return false;
   }
-  if (modulePattern_) {
+  if (module_pattern_) {
     if (GetWindowModuleFileNameW(window, text, kTextChars + 1) == 0) return false;
-    if (!MatchWildcard(text, modulePattern_.get(), true)) return false;
+    if (!MatchWildcard(text, module_pattern_.get(), true)) return false;
   }
-  if (classPattern_) {
+  if (class_pattern_) {
     if (GetClassNameW(window, text, kTextChars + 1) == 0) return false;
-    if (!MatchWildcard(text, classPattern_.get(), ignoreCase)) return false;
+    if (!MatchWildcard(text, class_pattern_.get(), ignoreCase)) return false;
   }
-  if (textPattern_) {
+  if (text_pattern_) {
     if (GetWindowTextW(window, text, kTextChars + 1) <= 0) return false;
-    if (!MatchWildcard(text, textPattern_.get(), ignoreCase)) return false;
+    if (!MatchWildcard(text, text_pattern_.get(), ignoreCase)) return false;
   }
-  if (styleMask_ != 0) {
+  if (style_mask_ != 0) {
     const uint32_t style = static_cast<uint32_t>(GetWindowLongW(window, GWL_STYLE));
-    if ((style & styleMask_) == 0) return false;
+    if ((style & style_mask_) == 0) return false;
   }
   if ((flags_ & kNeedsChild) && !::GetWindow(window, GW_CHILD)) return false;
   return true;

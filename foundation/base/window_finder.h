@@ -35,8 +35,8 @@ class WindowFinder {
   // NULL clears the filter; otherwise the pattern is copied.
   void SetClassPattern(const wchar_t* pattern);
   void SetTextPattern(const wchar_t* pattern);
-  void SetStyleMask(uint32_t bits) { styleMask_ = bits; }
-  void SetProcessId(uint32_t id) { processId_ = id; }
+  void SetStyleMask(uint32_t bits) { style_mask_ = bits; }
+  void SetProcessId(uint32_t id) { process_id_ = id; }
   void SetFlags(uint32_t flags) { flags_ = flags; }
 
   // Collects every matching window, in enumeration order; true when one matched. A NULL
@@ -55,11 +55,11 @@ class WindowFinder {
 
   std::vector<HWND> results_;
   HWND parent_ = nullptr;
-  Pattern classPattern_;
-  Pattern textPattern_;
-  uint32_t styleMask_ = 0;
-  uint32_t processId_ = 0;
-  Pattern modulePattern_;  // no setter: nothing in the system filters by module
+  Pattern class_pattern_;
+  Pattern text_pattern_;
+  uint32_t style_mask_ = 0;
+  uint32_t process_id_ = 0;
+  Pattern module_pattern_;  // no setter: nothing in the system filters by module
   uint32_t flags_ = 0;
 };
 

@@ -35,10 +35,10 @@ void SetLanguageChangeHook(LanguageChangeHook hook) { g_languageChangeHook.store
 
 Settings::Settings()
     : language_(DefaultLanguage()),
-      linkPanelDisplayAlways_(false),
-      proxyPort_(0),
-      oeFolderIdPresent_(false),
-      oePhishingFolderId_(0),
+      link_panel_display_always_(false),
+      proxy_port_(0),
+      oe_folder_id_present_(false),
+      oe_phishing_folder_id_(0),
       unread_(0),
       changed_(0) {}
 
@@ -77,7 +77,7 @@ void Settings::Load() {
     language_ = (n == 1 || n == 2) ? static_cast<int>(n) : DefaultLanguage();
   }
   const ValueRef display = values_->Get(kDisplayName);
-  if (display) linkPanelDisplayAlways_ = display.ToInt64() != 0;
+  if (display) link_panel_display_always_ = display.ToInt64() != 0;
 
   const ValueRef proxy = values_->Get(kProxyName);
   const RefStringW text = DecipherProxyValue(proxy.GetBinaryData(), proxy.GetBinarySize());
@@ -86,8 +86,8 @@ void Settings::Load() {
   if (!ParseProxyText(text) && proxy) unread_ |= kProxyValue;
 
   const ValueRef folderId = values_->Get(kFolderIdName);
-  oeFolderIdPresent_ = static_cast<bool>(folderId);
-  oePhishingFolderId_ = folderId ? static_cast<uint32_t>(folderId.ToUInt64()) : 0;
+  oe_folder_id_present_ = static_cast<bool>(folderId);
+  oe_phishing_folder_id_ = folderId ? static_cast<uint32_t>(folderId.ToUInt64()) : 0;
 }
 
 void Settings::Save() {
@@ -114,15 +114,15 @@ void Settings::Save() {
     names.push_back(kLanguageName);
   }
   if ((unread_ & kDisplayValue) == 0) {
-    values_->SetUInt64(kDisplayName, linkPanelDisplayAlways_ ? 1 : 0);
+    values_->SetUInt64(kDisplayName, link_panel_display_always_ ? 1 : 0);
     names.push_back(kDisplayName);
   }
   if (writeProxy) {
     values_->SetBinary(kProxyName, proxy.data(), proxySize);
     names.push_back(kProxyName);
   }
-  if (oeFolderIdPresent_)
-    values_->SetInt64(kFolderIdName, static_cast<int32_t>(oePhishingFolderId_));
+  if (oe_folder_id_present_)
+    values_->SetInt64(kFolderIdName, static_cast<int32_t>(oe_phishing_folder_id_));
   names.push_back(kFolderIdName);
 
   values_->SaveTo(store_.get(), names.data(), static_cast<int>(names.size()));
@@ -146,33 +146,33 @@ const LanguageEntry* Settings::GetLanguageTableEntry(int index) const {
 
 bool Settings::GetLinkPanelDisplayAlways() const {
   CountedLock lock(&lock_, true);
-  return linkPanelDisplayAlways_;
+  return link_panel_display_always_;
 }
 
 RefStringW Settings::GetProxyHost() const {
   CountedLock lock(&lock_, true);
-  return proxyHost_;
+  return proxy_host_;
 }
 
 uint16_t Settings::GetProxyPort() const {
   CountedLock lock(&lock_, true);
-  return proxyPort_;
+  return proxy_port_;
 }
 
 RefStringW Settings::GetProxyUser() const {
   CountedLock lock(&lock_, true);
-  return proxyUser_;
+  return proxy_user_;
 }
 
 RefStringW Settings::GetProxyPassword() const {
   CountedLock lock(&lock_, true);
-  return proxyPassword_;
+  return proxy_password_;
 }
 
 bool Settings::GetOEPhishingFolderId(uint32_t* id) const {
   CountedLock lock(&lock_, true);
-  if (id) *id = oeFolderIdPresent_ ? oePhishingFolderId_ : 0;
-  return oeFolderIdPresent_;
+  if (id) *id = oe_folder_id_present_ ? oe_phishing_folder_id_ : 0;
+  return oe_folder_id_present_;
 }
 
 void Settings::SetLanguage(int index) {
@@ -193,45 +193,45 @@ void Settings::SetLanguage(int index) {
 
 void Settings::SetLinkPanelDisplayAlways(bool always) {
   CountedLock lock(&lock_, true);
-  linkPanelDisplayAlways_ = always;
+  link_panel_display_always_ = always;
   Changed(kDisplayValue);
 }
 
 void Settings::SetProxyHost(const RefStringW& host) {
   CountedLock lock(&lock_, true);
-  proxyHost_ = host;
+  proxy_host_ = host;
   Changed(kProxyValue);
 }
 
 void Settings::SetProxyPort(uint16_t port) {
   CountedLock lock(&lock_, true);
-  proxyPort_ = port;
+  proxy_port_ = port;
   Changed(kProxyValue);
 }
 
 void Settings::SetProxyUser(const RefStringW& user) {
   CountedLock lock(&lock_, true);
-  proxyUser_ = user;
+  proxy_user_ = user;
   Changed(kProxyValue);
 }
 
 void Settings::SetProxyPassword(const RefStringW& password) {
   CountedLock lock(&lock_, true);
-  proxyPassword_ = password;
+  proxy_password_ = password;
   Changed(kProxyValue);
 }
 
 void Settings::SetOEPhishingFolderId(uint32_t id) {
   CountedLock lock(&lock_, true);
-  oePhishingFolderId_ = id;
-  oeFolderIdPresent_ = true;
+  oe_phishing_folder_id_ = id;
+  oe_folder_id_present_ = true;
 }
 
 void Settings::Clear() {
   CountedLock lock(&lock_, true);
-  proxyHost_.Empty();
-  proxyUser_.Empty();
-  proxyPassword_.Empty();
+  proxy_host_.Empty();
+  proxy_user_.Empty();
+  proxy_password_.Empty();
   Changed(kProxyValue);
   store_.Reset();
   values_.Reset();
@@ -242,20 +242,20 @@ RefStringW Settings::FormatProxyText() const {
   RefStringW text;
   text.Preallocate(1024);
   text.Append(kProxyPrefix, kProxyPrefixLength);
-  text.AppendString(EscapeProxyField(proxyHost_));
+  text.AppendString(EscapeProxyField(proxy_host_));
   text.AppendChar(L':');
   wchar_t digits[5];
   int pos = 5;
-  unsigned port = proxyPort_;
+  unsigned port = proxy_port_;
   do {
     digits[--pos] = static_cast<wchar_t>(L'0' + port % 10);
     port /= 10;
   } while (port != 0);
   text.Append(digits + pos, 5 - pos);
   text.AppendChar(L':');
-  text.AppendString(EscapeProxyField(proxyUser_));
+  text.AppendString(EscapeProxyField(proxy_user_));
   text.AppendChar(L':');
-  text.AppendString(EscapeProxyField(proxyPassword_));
+  text.AppendString(EscapeProxyField(proxy_password_));
   return text;
 }
 
@@ -285,10 +285,10 @@ bool Settings::ParseProxyText(const RefStringW& text) {
   const RefStringW host(p + kProxyPrefixLength, hostEnd - kProxyPrefixLength);
   const RefStringW user(p + userStart, userEnd - userStart);
   const RefStringW password(p + passwordStart, length - passwordStart);
-  proxyHost_ = UnescapeProxyField(host);
-  proxyPort_ = static_cast<uint16_t>(port);  // the low 16 bits of up to 99999
-  proxyUser_ = UnescapeProxyField(user);
-  proxyPassword_ = UnescapeProxyField(password);
+  proxy_host_ = UnescapeProxyField(host);
+  proxy_port_ = static_cast<uint16_t>(port);  // the low 16 bits of up to 99999
+  proxy_user_ = UnescapeProxyField(user);
+  proxy_password_ = UnescapeProxyField(password);
   return true;
 }
 

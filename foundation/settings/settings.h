@@ -93,13 +93,13 @@ class Settings {
   CountedPtr<ValueSet> values_;
   CountedPtr<RegistryStore> store_;
   int language_;
-  bool linkPanelDisplayAlways_;
-  RefStringW proxyHost_;
-  uint16_t proxyPort_;
-  RefStringW proxyUser_;
-  RefStringW proxyPassword_;
-  bool oeFolderIdPresent_;
-  uint32_t oePhishingFolderId_;
+  bool link_panel_display_always_;
+  RefStringW proxy_host_;
+  uint16_t proxy_port_;
+  RefStringW proxy_user_;
+  RefStringW proxy_password_;
+  bool oe_folder_id_present_;
+  uint32_t oe_phishing_folder_id_;
   uint8_t unread_;   // stored values that could not be read and are kept as stored
   uint8_t changed_;  // values given by a setter since the last successful load
 };

@@ -4,6 +4,8 @@
 #include <string>
 #include <unordered_set>
 
+namespace mail {
+
 namespace {
 
 std::unique_ptr<std::unordered_set<std::string>>& SuffixSet() {
@@ -44,3 +46,5 @@ bool IsSecondLevelDomain(std::wstring_view suffix) {
   }
   return set->count(narrow) != 0;
 }
+
+}  // namespace mail

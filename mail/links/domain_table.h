@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace mail {
+
 constexpr size_t kSecondLevelDomainCount = 938;
 extern const char* const kSecondLevelDomains[kSecondLevelDomainCount];
 
@@ -20,3 +22,5 @@ size_t SecondLevelDomainSetSize();
 
 // Exact, case-sensitive membership of a suffix such as L"co.uk".
 bool IsSecondLevelDomain(std::wstring_view suffix);
+
+}  // namespace mail

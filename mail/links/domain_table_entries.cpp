@@ -1,6 +1,8 @@
 // The second-level suffixes, all in lower case, in their customary order.
 #include "mail/links/domain_table.h"
 
+namespace mail {
+
 const char* const kSecondLevelDomains[kSecondLevelDomainCount] = {
     "com.ac", "edu.ac", "gov.ac", "edu.ai", "gov.ai", "com.ar", "net.ar", "org.ar", "gov.ar",
     "mil.ar", "edu.ar", "int.ar", "co.at", "ac.at", "or.at", "gv.at", "priv.at", "com.au",
@@ -113,3 +115,5 @@ const char* const kSecondLevelDomains[kSecondLevelDomainCount] = {
     "dk.org", "tel.no", "fax.nr", "mob.nr", "mobil.nr", "mobile.nr", "tel.nr", "tlf.nr",
     "e164.arpa",
 };
+
+}  // namespace mail

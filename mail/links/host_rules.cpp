@@ -3,6 +3,8 @@
 #include "mail/links/domain_table.h"
 #include "mail/links/ip_address.h"
 
+namespace mail {
+
 namespace {
 
 wchar_t AsciiLower(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + 32) : c; }
@@ -154,3 +156,5 @@ bool StartsLikeUrl(const wchar_t* text) {
 bool IsNonStandardPort(int32_t port) {
   return port != -1 && port != 80 && port != 8080 && port != 443;
 }
+
+}  // namespace mail

@@ -8,9 +8,8 @@
 #include <string>
 #include <string_view>
 
-// The host of an "http:", "https:" or "www." URL, as written; empty when the URL names none.
-// port (may be null) becomes the port the URL names, -1 when it names none; a port beyond
-// 65535 comes back as kPortOutOfRange.
+namespace mail {
+
 std::wstring ExtractHost(const wchar_t* url, int32_t* port);
 constexpr int32_t kPortOutOfRange = 65536;
 
@@ -43,3 +42,5 @@ bool StartsLikeUrl(const wchar_t* text);
 
 // Any port but none (-1), 80, 8080 and 443.
 bool IsNonStandardPort(int32_t port);
+
+}  // namespace mail

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace mail {
+
 namespace {
 
 struct Entity {
@@ -117,3 +119,5 @@ bool DecodeHtmlEntities(const wchar_t* text, int length, base::RefStringW& out) 
   out = std::move(result);
   return true;
 }
+
+}  // namespace mail

@@ -1,5 +1,7 @@
 #include "mail/links/html_links.h"
 
+namespace mail {
+
 namespace {
 
 bool IsAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
@@ -173,3 +175,5 @@ int ExtractHtmlLinks(const wchar_t* text, int length, std::vector<HtmlLink>& lin
   }
   return 0;
 }
+
+}  // namespace mail

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace mail {
+
 enum class LinkType : int32_t {
   Anchor = 0,  // "a", target from "href"
   Area = 1,    // "area", target from "href"
@@ -41,3 +43,5 @@ int ParseHtmlTag(HtmlScanState& state, std::vector<HtmlLink>& links, base::RefSt
 // Appends one record per element to links, in document order. 0 when the whole text was
 // read; -1 for a null text or a tag that cannot be read, the records before it kept.
 int ExtractHtmlLinks(const wchar_t* text, int length, std::vector<HtmlLink>& links);
+
+}  // namespace mail

@@ -1,5 +1,7 @@
 #include "mail/links/html_tag.h"
 
+namespace mail {
+
 namespace {
 
 bool IsTagSpace(wchar_t c) {
@@ -97,3 +99,5 @@ base::RefStringW GetHtmlAttribute(const HtmlTagAttributes& tag, const wchar_t* n
   }
   return base::RefStringW();
 }
+
+}  // namespace mail

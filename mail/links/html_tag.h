@@ -6,7 +6,8 @@
 
 #include <array>
 
-// The text under scan, the current position and the length, all in UTF-16 units.
+namespace mail {
+
 struct HtmlScanState {
   const wchar_t* text = nullptr;
   int position = 0;
@@ -46,3 +47,5 @@ base::RefStringW GetHtmlAttribute(const HtmlTagAttributes& tag, const wchar_t* n
 
 // Whole-name comparison of a stretch of text with an ASCII name, ignoring ASCII case.
 bool HtmlNameEquals(const wchar_t* text, int length, const wchar_t* name);
+
+}  // namespace mail

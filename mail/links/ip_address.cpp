@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+namespace mail {
+
 namespace {
 
 bool IsDecimalDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
@@ -154,3 +156,5 @@ bool IsDottedQuad(const wchar_t* text) {
   Bytes bytes;
   return DottedDecimal(text, false, bytes);
 }
+
+}  // namespace mail

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace mail {
+
 class IpAddress {
  public:
   enum Form : int32_t {
@@ -32,3 +34,5 @@ class IpAddress {
 
 // Four decimal parts of one to three digits, each at most 255; leading zeros allowed.
 bool IsDottedQuad(const wchar_t* text);
+
+}  // namespace mail

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace mail {
+
 namespace {
 
 struct Range {
@@ -57,3 +59,5 @@ bool IsLetterOrDigit(wchar_t c) {
   }
   return false;
 }
+
+}  // namespace mail

@@ -2,7 +2,8 @@
 // Our own table, so that every platform and locale decides alike.
 #pragma once
 
-// ASCII letters and digits and the letters and decimal digits of the common scripts of the
-// Basic Multilingual Plane (Latin, Greek, Cyrillic, Armenian, Hebrew, Arabic, Devanagari,
-// Thai, Georgian, Hangul, kana, CJK ideographs, full-width forms).
+namespace mail {
+
 bool IsLetterOrDigit(wchar_t c);
+
+}  // namespace mail

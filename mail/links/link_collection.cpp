@@ -7,6 +7,8 @@
 #include "mail/links/host_rules.h"
 #include "mail/links/ip_address.h"
 
+namespace mail {
+
 bool LinkCollection::EntryKey::operator==(const EntryKey& other) const {
   return domain == other.domain && has_text == other.has_text && target == other.target &&
          text == other.text;
@@ -171,3 +173,5 @@ bool LinkCollection::NextListedLink(const LinkEntry** entry) {
   *entry = listed_links_[listed_cursor_++];
   return true;
 }
+
+}  // namespace mail

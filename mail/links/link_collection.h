@@ -16,6 +16,8 @@
 #include "mail/links/link_domain.h"
 #include "mail/links/link_flags.h"
 
+namespace mail {
+
 class LinkCollection {
  public:
   LinkCollection();
@@ -92,3 +94,5 @@ class LinkCollection {
   LinkFlags flags_or_ = 0;
   int32_t marked_count_ = 0;
 };
+
+}  // namespace mail

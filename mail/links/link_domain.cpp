@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace mail {
+
 LinkEntry::LinkEntry(const wchar_t* target, const wchar_t* text, LinkFlags flags, int32_t index)
     : target_(target), has_text_(text != nullptr), flags_(flags), index_(index) {
   if (text) text_ = text;
@@ -29,3 +31,5 @@ bool LinkDomain::NextLink(const LinkEntry** entry) {
   *entry = entries_[cursor_++].get();
   return true;
 }
+
+}  // namespace mail

@@ -11,8 +11,8 @@
 
 #include "mail/links/link_flags.h"
 
-// What the report windows hang at a domain once they found cached data for it. The domain
-// owns it and deletes it with itself; the windows give it its body.
+namespace mail {
+
 class DomainDisplayRecord {
  public:
   virtual ~DomainDisplayRecord() = 0;
@@ -88,3 +88,5 @@ class LinkDomain {
   std::vector<std::unique_ptr<LinkEntry>> entries_;
   size_t cursor_ = 0;
 };
+
+}  // namespace mail

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace mail {
+
 namespace {
 
 using base::RefStringW;
@@ -118,3 +120,5 @@ void EvaluateHtmlLinks(LinkCollection& links, const wchar_t* html, int length) {
     }
   }
 }
+
+}  // namespace mail

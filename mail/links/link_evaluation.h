@@ -2,6 +2,8 @@
 // it is filled (as ::EvaluateHtmlLinks from its member of the same name).
 #pragma once
 
+namespace mail {
+
 class LinkCollection;
 
 // Adds the links of an HTML text (length in UTF-16 units, -1 up to its terminating zero):
@@ -9,3 +11,5 @@ class LinkCollection;
 // "https:" base, with the flags of its element. Mail addresses and other schemes are no
 // links. When a tag cannot be read, the links before it still count.
 void EvaluateHtmlLinks(LinkCollection& links, const wchar_t* html, int length = -1);
+
+}  // namespace mail

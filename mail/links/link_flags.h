@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace mail {
+
 using LinkFlags = uint32_t;
 
 // Given by the caller of LinkCollection::AddLink.
@@ -31,3 +33,5 @@ static_assert(kLinkMarkingBits == 0x193C, "marking bits");
 
 // The flags of a new domain record, before its links narrow them down.
 constexpr LinkFlags kLinkDomainInitialFlags = 0xFFFF;
+
+}  // namespace mail

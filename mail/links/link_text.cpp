@@ -1,5 +1,7 @@
 #include "mail/links/link_text.h"
 
+namespace mail {
+
 namespace {
 
 bool IsLineBreak(wchar_t c) { return c == L'\r' || c == L'\n'; }
@@ -33,3 +35,5 @@ void NormalizeWhitespace(base::RefStringW& text) {
   result.ReleaseBuffer(n);
   text = std::move(result);
 }
+
+}  // namespace mail

@@ -3,7 +3,8 @@
 
 #include "foundation/base/ref_string.h"
 
-// Removes every carriage return and line feed and turns each run of spaces and tabs into one
-// space; a run at the start of the result or directly before a line break is removed. Form
-// feeds and U+00A0 stay as they are. One pass.
+namespace mail {
+
 void NormalizeWhitespace(base::RefStringW& text);
+
+}  // namespace mail

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace mail {
+
 namespace {
 
 ShellExecuteFunction g_shell_execute = &ShellExecuteExW;
@@ -49,3 +51,5 @@ bool OpenInBrowser(const wchar_t* url) {
 }
 
 #endif
+
+}  // namespace mail

@@ -5,8 +5,8 @@
 
 #if BAITWARD_WINDOWS
 
-// Opens only http and https addresses; a "www." address gets "http://" in front, anything
-// else is refused without asking the shell. True when the shell accepted the request.
+namespace mail {
+
 bool OpenInBrowser(const wchar_t* url);
 
 // The shell call, replaceable so that tests need not start a browser. Returns the previous.
@@ -14,3 +14,5 @@ using ShellExecuteFunction = BOOL(WINAPI*)(SHELLEXECUTEINFOW* info);
 ShellExecuteFunction SetShellExecuteFunction(ShellExecuteFunction function);
 
 #endif
+
+}  // namespace mail

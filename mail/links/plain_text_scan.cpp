@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace mail {
+
 bool ScanPlainText(LinkCollection& links, const wchar_t* text, int length) {
   if (!text) return true;
   if (length < 0) length = base::StringLengthW(text, -1);
@@ -15,3 +17,5 @@ bool ScanPlainText(LinkCollection& links, const wchar_t* text, int length) {
   }
   return true;
 }
+
+}  // namespace mail

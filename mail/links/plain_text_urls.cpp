@@ -2,6 +2,8 @@
 
 #include "mail/links/letter_digit.h"
 
+namespace mail {
+
 namespace {
 
 wchar_t AsciiLower(wchar_t c) { return (c >= L'A' && c <= L'Z') ? wchar_t(c + (L'a' - L'A')) : c; }
@@ -56,3 +58,5 @@ std::vector<HtmlTextSpan> FindPlainTextUrls(const wchar_t* text, int length) {
   }
   return urls;
 }
+
+}  // namespace mail

@@ -5,11 +5,13 @@
 
 #include <vector>
 
-// True for the terminating zero, every character up to U+0020, "<", ">" and the double
-// quote: the characters that end a URL in running text.
+namespace mail {
+
 bool IsUrlDelimiter(wchar_t c);
 
 // The URLs of text[0, length) in order, as stretches of the text. A URL starts at "http:",
 // "https:" (any case) or "www." followed by a visible character, where the character before
 // is no letter or digit; it runs to the next delimiter, without trailing ".", "!" and "?".
 std::vector<HtmlTextSpan> FindPlainTextUrls(const wchar_t* text, int length);
+
+}  // namespace mail

@@ -6,6 +6,8 @@
 #include "foundation/base/md5_checksum.h"
 #include "foundation/base/ansi_text.h"
 
+namespace mail {
+
 namespace {
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -81,3 +83,5 @@ base::RefStringA DeriveMessageId(const char* headers, size_t length) {
   id.AppendChar('>');
   return id;
 }
+
+}  // namespace mail

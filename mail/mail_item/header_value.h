@@ -12,8 +12,8 @@
 
 #include "foundation/base/ref_string.h"
 
-// Over the first `length` bytes of `headers`. Not found: *value becomes empty and the result
-// is false. False also for a null or empty name, null headers or a null out-parameter.
+namespace mail {
+
 bool FindHeaderValue(const char* headers, size_t length, const char* name, base::RefStringA* value);
 
 // The same over a zero-terminated header block.
@@ -27,3 +27,5 @@ bool GetHeaderValueW(const char* headers, const char* name, base::RefStringW* va
 // of the MD5 digest of the header block's `length` bytes and ">". Null headers count as an
 // empty block.
 base::RefStringA DeriveMessageId(const char* headers, size_t length);
+
+}  // namespace mail

@@ -7,6 +7,8 @@
 #include "mail/links/plain_text_scan.h"
 #include "mail/mail_item/header_value.h"
 
+namespace mail {
+
 MailItem::MailItem() = default;
 
 MailItem::~MailItem() = default;
@@ -45,11 +47,11 @@ bool MailItem::GetHeader(const char* name, base::RefStringA* value) const {
 }
 
 void MailItem::EvaluateHtmlLinks(const wchar_t* html) {
-  if (html) ::EvaluateHtmlLinks(links_, html, -1);
+  if (html) mail::EvaluateHtmlLinks(links_, html, -1);
 }
 
 bool MailItem::ScanPlainText(const wchar_t* text) {
-  if (text) ::ScanPlainText(links_, text, -1);
+  if (text) mail::ScanPlainText(links_, text, -1);
   return true;
 }
 
@@ -70,3 +72,5 @@ void MailItem::SetSubject(base::RefStringW subject) {
   subject_ = std::move(subject);
   has_subject_ = true;
 }
+
+}  // namespace mail

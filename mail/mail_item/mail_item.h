@@ -15,9 +15,8 @@
 #include "foundation/base/ref_string.h"
 #include "mail/links/link_collection.h"
 
-// The rating codes shared by the engine, the core, the statistics and the reports: 0 No
-// Phishing, 1 Phishing, 2 and 4 Possibly Phishing, 3 Manual rating necessary, 5 being checked,
-// 6 not checked; -1 not rated yet (in a run's results: a failed check).
+namespace mail {
+
 using MailRating = int32_t;
 
 class MailItem {
@@ -95,3 +94,5 @@ class MailItem {
   bool has_sender_ = false;
   uint8_t html_ = 0;
 };
+
+}  // namespace mail

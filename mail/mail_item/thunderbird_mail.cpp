@@ -8,6 +8,8 @@
 #include "mail/mail_item/header_value.h"
 #include "mail/mime/mime_message.h"
 
+namespace mail {
+
 namespace {
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -123,3 +125,5 @@ bool ThunderbirdMail::Fill(const char* headers, const char* body, const char* se
   MarkLinks();
   return true;
 }
+
+}  // namespace mail

@@ -7,6 +7,8 @@
 #include "foundation/base/ref_string.h"
 #include "mail/mail_item/mail_item.h"
 
+namespace mail {
+
 class ThunderbirdMail : public MailItem {
  public:
   ThunderbirdMail();
@@ -34,3 +36,5 @@ class ThunderbirdMail : public MailItem {
   bool has_body_text_ = false;
   int32_t mail_key_ = 0;
 };
+
+}  // namespace mail

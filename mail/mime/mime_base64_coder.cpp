@@ -2,6 +2,8 @@
 
 #include "mail/mime/mime_codecs.h"
 
+namespace mail {
+
 int32_t MimeBase64Coder::GetEncodeLength() const {
   return static_cast<int32_t>(EncodeBase64(input_, input_length_, line_breaks_).size());
 }
@@ -16,3 +18,5 @@ int32_t MimeBase64Coder::Decode(char* buffer, int32_t size) {
   if (buffer == nullptr) return 0;
   return DecodeBase64(input_, input_length_, buffer, size);
 }
+
+}  // namespace mail

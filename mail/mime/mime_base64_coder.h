@@ -3,6 +3,8 @@
 
 #include "mail/mime/mime_coder.h"
 
+namespace mail {
+
 class MimeBase64Coder : public MimeCoder {
  public:
   // On by default: encoded output comes in lines of 76 characters.
@@ -17,3 +19,5 @@ class MimeBase64Coder : public MimeCoder {
  private:
   bool line_breaks_ = true;
 };
+
+}  // namespace mail

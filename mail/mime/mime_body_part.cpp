@@ -6,6 +6,8 @@
 #include "mail/mime/mime_coder_registry.h"
 #include "mail/mime/mime_delimiter.h"
 
+namespace mail {
+
 MimeBodyPart::MimeBodyPart() = default;
 MimeBodyPart::~MimeBodyPart() = default;
 
@@ -166,3 +168,5 @@ void MimeBodyPart::CollectLeaves(std::vector<MimeBodyPart*>& list, bool namedOnl
   }
   if (!namedOnly || !GetName().empty()) list.push_back(this);
 }
+
+}  // namespace mail

@@ -10,6 +10,8 @@
 
 #include "mail/mime/mime_header.h"
 
+namespace mail {
+
 class MimeDelimiter;
 class MimeMessage;
 class MimeTextWriter;
@@ -84,3 +86,5 @@ class MimeBodyPart : public MimeHeader {
   int32_t nesting_ = 0;   // multipart levels above this part
   bool unsplit_ = false;  // a multipart part left whole at the nesting limit
 };
+
+}  // namespace mail

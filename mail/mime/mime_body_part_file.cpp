@@ -3,6 +3,8 @@
 
 #include "mail/mime/mime_body_part.h"
 
+namespace mail {
+
 namespace {
 
 constexpr int32_t kBlockSize = 512;
@@ -46,3 +48,5 @@ bool MimeBodyPart::WriteToFile(const char* path) const {
   file.close();
   return !file.fail();
 }
+
+}  // namespace mail

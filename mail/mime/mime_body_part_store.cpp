@@ -7,6 +7,8 @@
 #include "mail/mime/mime_message.h"
 #include "mail/mime/mime_writer.h"
 
+namespace mail {
+
 namespace {
 
 bool EndsWithLineBreak(const std::string& text) {
@@ -83,3 +85,5 @@ int32_t MimeBodyPart::GetAttachedMessage(MimeMessage& message) const {
   if (content_.empty()) return 0;
   return message.Load(content_.data(), content_length_);
 }
+
+}  // namespace mail

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace mail {
+
 namespace MimeChar {
 namespace {
 
@@ -75,3 +77,5 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 
 }  // namespace MimeChar
+
+}  // namespace mail

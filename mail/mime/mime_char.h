@@ -3,6 +3,10 @@
 // parameter values).
 #pragma once
 
+#include <string_view>
+
+namespace mail {
+
 namespace MimeChar {
 
 bool IsControl(char c);     // 0 to 31 and 127
@@ -20,8 +24,6 @@ char ToLower(char c);       // ASCII only; other bytes unchanged
 
 }  // namespace MimeChar
 
-#include <string_view>
-
 namespace MimeChar {
 
 // ASCII case-insensitive comparisons.
@@ -29,3 +31,5 @@ bool EqualNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 
 }  // namespace MimeChar
+
+}  // namespace mail

@@ -2,6 +2,8 @@
 
 #include "mail/mime/mime_char.h"
 
+namespace mail {
+
 namespace {
 
 constexpr int kMaxQpLine = 74;     // characters before the soft break's "="
@@ -211,3 +213,5 @@ std::string FoldLongLines(const char* in, int32_t length) {
   out += line;
   return out;
 }
+
+}  // namespace mail

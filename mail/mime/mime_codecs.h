@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-// Quoted-printable. With underscoreIsSpace every "_" stands for a space (the "Q" encoding of
-// encoded words).
+namespace mail {
+
 int32_t DecodeQuotedPrintable(const char* in, int32_t length, char* out, int32_t size,
                               bool underscoreIsSpace);
 // binary: line breaks of the input are encoded too instead of being kept as line breaks.
@@ -21,3 +21,5 @@ std::string EncodeBase64(const char* in, int32_t length, bool lineBreaks);
 
 // Breaks lines that reach 76 characters before their last white space ("7bit", "8bit").
 std::string FoldLongLines(const char* in, int32_t length);
+
+}  // namespace mail

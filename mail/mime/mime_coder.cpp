@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace mail {
+
 MimeCoder::~MimeCoder() = default;
 
 void MimeCoder::SetInput(const char* input, int32_t length, bool encode) {
@@ -46,3 +48,5 @@ int32_t CopyOut(const std::string& text, char* buffer, int32_t size) {
   if (n > 0) std::memcpy(buffer, text.data(), n);
   return static_cast<int32_t>(n);
 }
+
+}  // namespace mail

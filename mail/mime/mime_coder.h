@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace mail {
+
 class MimeCoder {
  public:
   MimeCoder() = default;
@@ -37,3 +39,5 @@ std::string RunCoder(MimeCoder& coder);
 
 // Copies as much of text as fits into buffer; the bytes copied.
 int32_t CopyOut(const std::string& text, char* buffer, int32_t size);
+
+}  // namespace mail

@@ -6,6 +6,8 @@
 #include "mail/mime/mime_folding_coder.h"
 #include "mail/mime/mime_qp_coder.h"
 
+namespace mail {
+
 namespace {
 
 template <typename Coder>
@@ -151,3 +153,5 @@ void RegisterPartFactory(const char* name, MimePartFactory factory) {
 void SetAutoFolding(bool on) { MimeCoderRegistry::Instance().SetAutoFolding(on); }
 bool GetAutoFolding() { return MimeCoderRegistry::Instance().GetAutoFolding(); }
 std::string GetDefaultCharset() { return MimeCoderRegistry::Instance().GetDefaultCharset(); }
+
+}  // namespace mail

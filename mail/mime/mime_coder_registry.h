@@ -11,6 +11,8 @@
 #include "mail/mime/mime_coder.h"
 #include "mail/mime/mime_field_coder.h"
 
+namespace mail {
+
 class MimeBodyPart;
 
 using MimeTransferCoderFactory = std::unique_ptr<MimeCoder> (*)();
@@ -79,3 +81,5 @@ void SetAutoFolding(bool on);
 bool GetAutoFolding();
 // The charset for encoding header values that carry none of their own (empty).
 std::string GetDefaultCharset();
+
+}  // namespace mail

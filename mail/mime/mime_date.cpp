@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <ctime>
 
+namespace mail {
+
 namespace {
 
 const char* const kDayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -78,3 +80,5 @@ std::string FormatMimeDateNow() {
   return Format(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                 local.tm_min, local.tm_sec, UtcOffsetMinutes(now));
 }
+
+}  // namespace mail

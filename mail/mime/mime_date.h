@@ -4,5 +4,9 @@
 
 #include <string>
 
+namespace mail {
+
 std::string FormatMimeDate(int year, int month, int day, int hour, int minute, int second);
 std::string FormatMimeDateNow();
+
+}  // namespace mail

@@ -1,5 +1,7 @@
 #include "mail/mime/mime_delimiter.h"
 
+namespace mail {
+
 MimeDelimiter::MimeDelimiter(const std::string& boundary)
     : pattern_("\r\n--" + boundary), fallback_(pattern_.size(), 0) {
   int32_t k = 0;
@@ -21,3 +23,5 @@ int32_t MimeDelimiter::Find(const char* text, int32_t length, int32_t from) cons
   }
   return -1;
 }
+
+}  // namespace mail

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace mail {
+
 class MimeDelimiter {
  public:
   explicit MimeDelimiter(const std::string& boundary);
@@ -20,3 +22,5 @@ class MimeDelimiter {
   std::string pattern_;
   std::vector<int32_t> fallback_;  // longest proper border of each prefix of the pattern
 };
+
+}  // namespace mail

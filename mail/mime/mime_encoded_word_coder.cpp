@@ -6,6 +6,8 @@
 #include "mail/mime/mime_char.h"
 #include "mail/mime/mime_codecs.h"
 
+namespace mail {
+
 namespace {
 
 // Room for the encoded text of one word once "=?", the charset, "?X?" and "?=" are counted
@@ -173,3 +175,5 @@ std::string MimeEncodedWordCoder::EncodeWords() const {
   closeWord();
   return out;
 }
+
+}  // namespace mail

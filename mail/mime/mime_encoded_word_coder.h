@@ -8,6 +8,8 @@
 
 #include "mail/mime/mime_coder.h"
 
+namespace mail {
+
 class MimeEncodedWordCoder : public MimeCoder {
  public:
   // "B" or "Q" for encoding (either case); 0 lets ChooseWordEncoding pick one.
@@ -34,3 +36,5 @@ class MimeEncodedWordCoder : public MimeCoder {
 // quoted-printable form is no longer than base64, else 'B' when more than a fifth of the
 // bytes are high, else 'Q'.
 char ChooseWordEncoding(int32_t length, int32_t highBytes);
+
+}  // namespace mail

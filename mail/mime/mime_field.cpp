@@ -7,6 +7,8 @@
 #include "mail/mime/mime_char.h"
 #include "mail/mime/mime_coder_registry.h"
 
+namespace mail {
+
 namespace {
 
 int32_t FindCrLf(const char* text, int32_t length, int32_t from) {
@@ -166,3 +168,5 @@ void MimeField::GetValueWithoutParameters(std::string& value) const {
   while (end > 0 && MimeChar::IsSpace(value_[end - 1])) --end;
   value.assign(value_, 0, end);
 }
+
+}  // namespace mail

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace mail {
+
 class MimeField {
  public:
   MimeField() = default;
@@ -53,3 +55,5 @@ class MimeField {
   std::string value_;
   std::string charset_;
 };
+
+}  // namespace mail

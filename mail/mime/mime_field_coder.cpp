@@ -6,6 +6,8 @@
 #include "mail/mime/mime_coder_registry.h"
 #include "mail/mime/mime_encoded_word_coder.h"
 
+namespace mail {
+
 namespace {
 
 constexpr size_t kMaxLine = 76;
@@ -180,3 +182,5 @@ std::string MimeFieldCoder::EncodeValue() const {
   }
   return out;
 }
+
+}  // namespace mail

@@ -7,6 +7,8 @@
 
 #include "mail/mime/mime_coder.h"
 
+namespace mail {
+
 class MimeFieldCoder : public MimeCoder {
  public:
   // Encoding uses this charset (else the default charset); decoding sets it to the charset of
@@ -48,3 +50,5 @@ class MimeParameterFieldCoder : public MimeFieldCoder {
  public:
   bool IsDelimiter(char c) const override;
 };
+
+}  // namespace mail

@@ -4,8 +4,12 @@
 
 #include "mail/mime/mime_coder.h"
 
+namespace mail {
+
 class MimeFoldingCoder : public MimeCoder {
  public:
   int32_t GetEncodeLength() const override;
   int32_t Encode(char* buffer, int32_t size) override;
 };
+
+}  // namespace mail

@@ -11,6 +11,8 @@
 #include "mail/mime/mime_date.h"
 #include "mail/mime/mime_writer.h"
 
+namespace mail {
+
 namespace {
 
 const char kContentType[] = "Content-Type";
@@ -170,3 +172,5 @@ void MimeHeader::SetDate() { SetField("Date", FormatMimeDateNow()); }
 void MimeHeader::SetDate(int year, int month, int day, int hour, int minute, int second) {
   SetField("Date", FormatMimeDate(year, month, day, hour, minute, second));
 }
+
+}  // namespace mail

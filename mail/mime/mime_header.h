@@ -9,6 +9,8 @@
 #include "mail/mime/mime_field.h"
 #include "mail/mime/mime_media_types.h"
 
+namespace mail {
+
 class MimeTextWriter;
 
 class MimeHeader {
@@ -77,3 +79,5 @@ class MimeHeader {
 
   std::list<MimeField> fields_;
 };
+
+}  // namespace mail

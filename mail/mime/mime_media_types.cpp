@@ -2,6 +2,8 @@
 
 #include "mail/mime/mime_char.h"
 
+namespace mail {
+
 namespace {
 
 const char* const kMainTypes[] = {"text",        "image",     "audio",  "video",
@@ -57,3 +59,5 @@ std::string GetContentTypeForFileName(std::string_view fileName) {
   }
   return "application/octet-stream";
 }
+
+}  // namespace mail

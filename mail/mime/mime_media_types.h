@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-// The index of a part's main media type.
+namespace mail {
+
 enum MimeMediaType : int32_t {
   kMediaText = 0,
   kMediaImage = 1,
@@ -27,3 +28,5 @@ const char* GetMediaTypeName(MimeMediaType type);
 // The content type ("main/sub") for a file name by the text behind its last full stop,
 // compared without regard to case; "application/octet-stream" for any other name.
 std::string GetContentTypeForFileName(std::string_view fileName);
+
+}  // namespace mail

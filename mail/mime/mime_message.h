@@ -3,8 +3,12 @@
 
 #include "mail/mime/mime_body_part.h"
 
+namespace mail {
+
 class MimeMessage : public MimeBodyPart {
  public:
   MimeMessage();
   ~MimeMessage() override;
 };
+
+}  // namespace mail

@@ -2,6 +2,8 @@
 
 #include "mail/mime/mime_codecs.h"
 
+namespace mail {
+
 int32_t MimeQpCoder::GetEncodeLength() const {
   return static_cast<int32_t>(EncodeQuotedPrintable(input_, input_length_, binary_).size());
 }
@@ -17,3 +19,5 @@ int32_t MimeQpCoder::Decode(char* buffer, int32_t size) {
   if (buffer == nullptr) return 0;
   return DecodeQuotedPrintable(input_, input_length_, buffer, size, false);
 }
+
+}  // namespace mail

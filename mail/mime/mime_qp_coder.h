@@ -3,6 +3,8 @@
 
 #include "mail/mime/mime_coder.h"
 
+namespace mail {
+
 class MimeQpCoder : public MimeCoder {
  public:
   // When set, line breaks of the input are encoded too (for content that is not text).
@@ -17,3 +19,5 @@ class MimeQpCoder : public MimeCoder {
  private:
   bool binary_ = false;
 };
+
+}  // namespace mail

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+namespace mail {
+
 class MimeTextWriter {
  public:
   MimeTextWriter(char* buffer, int32_t size)
@@ -29,3 +31,5 @@ class MimeTextWriter {
   int32_t used_ = 0;
   bool stopped_ = false;
 };
+
+}  // namespace mail

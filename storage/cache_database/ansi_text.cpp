@@ -6,6 +6,8 @@
 
 #include "foundation/base/platform.h"
 
+namespace storage {
+
 namespace {
 
 bool Widen(const char* text, int length, std::vector<wchar_t>* wide) {
@@ -38,3 +40,5 @@ bool AnsiToUtf8(const char* text, std::string* out) {
   return WideCharToMultiByte(CP_UTF8, 0, wide.data(), units, &(*out)[0], bytes, nullptr, nullptr) ==
          bytes;
 }
+
+}  // namespace storage

@@ -4,5 +4,8 @@
 
 #include <string>
 
-// The text in UTF-8, as SQLite expects file names; false when it cannot be converted.
+namespace storage {
+
 bool AnsiToUtf8(const char* text, std::string* out);
+
+}  // namespace storage

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+namespace storage {
+
 namespace {
 
 // The zlib release the stored streams were first written with; zlib's init calls check only
@@ -108,3 +110,5 @@ int DecompressText(const unsigned char** data, unsigned int* length, base::RefSt
   // Input that runs out before the stream's end is a damaged blob, not a shorter text.
   return ended ? Z_OK : Z_DATA_ERROR;
 }
+
+}  // namespace storage

@@ -6,10 +6,8 @@
 
 #include "foundation/base/ref_string.h"
 
-// On 0, *out is a new array (the caller frees it with delete[]) holding *outLength bytes of
-// the stream. Otherwise *out is null: a zlib error of deflateInit_ (or Z_STREAM_ERROR for a
-// null argument, Z_BUF_ERROR when the stream could not be finished), or -1 when the buffer
-// cannot be allocated. A null text compresses as the empty text.
+namespace storage {
+
 int CompressText(const char** text, unsigned char** out, unsigned int* outLength);
 
 // 0 when the whole stream was expanded into *out (emptied first); an empty input (no bytes,
@@ -19,3 +17,5 @@ int CompressText(const char** text, unsigned char** out, unsigned int* outLength
 // an error of inflateInit_; or -1 when the work buffer cannot be allocated. After a failure
 // *out may hold a part of the text, which is not to be used.
 int DecompressText(const unsigned char** data, unsigned int* length, base::RefStringA* out);
+
+}  // namespace storage

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <ctime>
 
+namespace storage {
+
 namespace {
 
 int32_t CalendarNow() {
@@ -20,3 +22,5 @@ CacheClockSource SetCacheClockSource(CacheClockSource source) {
   CacheClockSource previous = g_source.exchange(source ? source : &CalendarNow);
   return previous == &CalendarNow ? nullptr : previous;
 }
+
+}  // namespace storage

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace storage {
+
 using CacheClockSource = int32_t (*)();
 
 int32_t CacheClockNow();
@@ -12,3 +14,5 @@ int32_t CacheClockNow();
 // Replaces the source of the time (null restores the calendar clock); returns the previous
 // one. Meant for tests, set while no database operation runs.
 CacheClockSource SetCacheClockSource(CacheClockSource source);
+
+}  // namespace storage

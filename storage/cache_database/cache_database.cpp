@@ -13,6 +13,8 @@
 #include "storage/cache_database/cache_schema.h"
 #include "storage/cache_database/folder_path.h"
 
+namespace storage {
+
 using namespace cache_schema;
 using cache_sql::Checked;
 
@@ -64,7 +66,7 @@ void Savepoint::Release() {
 
 }  // namespace cache_sql
 
-CacheDatabase::CacheDatabase() : open_(0), cleanupInterval_(86400), taskPeriod_(2 * 86400) {}
+CacheDatabase::CacheDatabase() : open_(0), cleanup_interval_(86400), task_period_(2 * 86400) {}
 
 CacheDatabase::~CacheDatabase() {
   if (open_) {
@@ -264,3 +266,5 @@ int CacheDatabase::UpdateVersion(const char* version) {
     return kCacheDone;
   });
 }
+
+}  // namespace storage

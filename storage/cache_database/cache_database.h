@@ -20,8 +20,8 @@
 #include "storage/cache_database/cache_result.h"
 #include "storage/sqlite_wrapper/cpp_sqlite3_db.h"
 
-// One of the domains met most often in mails rated Phishing. The XML (which holds the
-// domain's name) and the country are widened with the calling thread's ANSI code page.
+namespace storage {
+
 struct TopDomainRecord {
   int32_t count = 0;
   int32_t countPh = 0;
@@ -133,7 +133,9 @@ class CacheDatabase : public CppSQLite3DB {
   int Guarded(Body body);
 
   uint8_t open_;
-  int32_t cleanupInterval_;  // seconds between two clean-ups of old mail results
-  int32_t taskPeriod_;       // seconds between two runs of the periodic task
+  int32_t cleanup_interval_;  // seconds between two clean-ups of old mail results
+  int32_t task_period_;       // seconds between two runs of the periodic task
   base::CriticalSection lock_;
 };
+
+}  // namespace storage

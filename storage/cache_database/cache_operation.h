@@ -11,8 +11,8 @@
 #include "storage/cache_database/cache_database.h"
 #include "storage/sqlite_wrapper/sqlite_wrapper.h"
 
-// Not open: kCacheNotOpen and nothing else. Otherwise the body runs under the lock, and any
-// failure of SQLite, of the wrapper or of the SQLite library ends it with kCacheFailed.
+namespace storage {
+
 template <typename Body>
 int CacheDatabase::Guarded(Body body) {
   if (!open_) return kCacheNotOpen;
@@ -81,3 +81,5 @@ class Savepoint {
 };
 
 }  // namespace cache_sql
+
+}  // namespace storage

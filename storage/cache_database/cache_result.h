@@ -1,6 +1,8 @@
 // The result codes that every cache database operation returns.
 #pragma once
 
+namespace storage {
+
 enum CacheResult : int {
   kCacheDone = 0,  // the row was read, or the change was made
   kCacheTableExists = 1,
@@ -15,3 +17,5 @@ enum CacheResult : int {
   kCacheBadArgument = -6,  // an argument is null or too long, or a kind is unknown
   kCacheXmlFailed = -7,    // the domain XML could not be compressed or expanded
 };
+
+}  // namespace storage

@@ -1,5 +1,7 @@
 #include "storage/cache_database/cache_schema.h"
 
+namespace storage {
+
 namespace cache_schema {
 
 const char kInfoTable[] = "Info";
@@ -37,3 +39,5 @@ const char kCreateVersion[] =
 const char kVersion[] = "1.00";
 
 }  // namespace cache_schema
+
+}  // namespace storage

@@ -2,6 +2,8 @@
 // the statements in the file's schema, so they stay exactly as the first files were made.
 #pragma once
 
+namespace storage {
+
 namespace cache_schema {
 
 extern const char kInfoTable[];
@@ -29,3 +31,5 @@ extern const char kVersion[];
 const int kMaxVersionLength = 255;
 
 }  // namespace cache_schema
+
+}  // namespace storage

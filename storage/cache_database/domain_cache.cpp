@@ -8,6 +8,8 @@
 #include "storage/cache_database/cache_database.h"
 #include "storage/cache_database/cache_operation.h"
 
+namespace storage {
+
 using cache_sql::Checked;
 using cache_sql::Equals;
 using cache_sql::Int;
@@ -246,3 +248,5 @@ int CacheDatabase::IncrementDomainCounts(const char* domain, bool isPhishing) {
     return WriteCounts(this, domain, row.count + 1, row.countPh + (isPhishing ? 1 : 0));
   });
 }
+
+}  // namespace storage

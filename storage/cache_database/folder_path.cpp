@@ -5,6 +5,8 @@
 
 #include "foundation/base/platform.h"
 
+namespace storage {
+
 namespace {
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -80,3 +82,5 @@ bool CreateFolderPath(const char* path) {
   }
   return true;
 }
+
+}  // namespace storage

@@ -3,6 +3,8 @@
 #include "storage/cache_database/cache_database.h"
 #include "storage/cache_database/cache_operation.h"
 
+namespace storage {
+
 using cache_sql::Checked;
 
 int CacheDatabase::LookupHost(const char* host, bool* refresh) {
@@ -53,3 +55,5 @@ int CacheDatabase::UpdateHost(const char* host, int popularity) {
     return changed == 1 ? kCacheDone : kCacheFailed;
   });
 }
+
+}  // namespace storage

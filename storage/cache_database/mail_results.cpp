@@ -7,6 +7,8 @@
 #include "storage/cache_database/cache_operation.h"
 #include "storage/cache_database/cache_schema.h"
 
+namespace storage {
+
 using cache_sql::Checked;
 using cache_sql::ClampTime;
 
@@ -115,7 +117,7 @@ int CacheDatabase::CleanupInfo() {
       return kCacheRowInserted;
     }
     if (rows > 1) return kCacheFailed;
-    if (lastCleanup > now - cleanupInterval_) return kCacheNotDue;
+    if (lastCleanup > now - cleanup_interval_) return kCacheNotDue;
     execDML(
         Checked(sql.format("DELETE FROM Info WHERE CreatedOn < %d;", ClampTime(now - kResultAge))));
     return SetLastCleanupTime();
@@ -145,7 +147,7 @@ int CacheDatabase::IsPeriodicTaskDue() {
     if (rows == 0) {
       CppSQLite3Buffer sql;
       execDML(
-          Checked(sql.format("INSERT INTO Clear VALUES ( 2, %d);", ClampTime(now + taskPeriod_))));
+          Checked(sql.format("INSERT INTO Clear VALUES ( 2, %d);", ClampTime(now + task_period_))));
       return kCacheRowInserted;
     }
     if (rows > 1) return kCacheFailed;
@@ -157,7 +159,9 @@ int CacheDatabase::SchedulePeriodicTask() {
   return Guarded([&]() -> int {
     CppSQLite3Buffer sql;
     execDML(Checked(sql.format("UPDATE Clear SET LastClearDate = %d WHERE Nr = 2;",
-                               ClampTime(static_cast<int64_t>(CacheClockNow()) + taskPeriod_))));
+                               ClampTime(static_cast<int64_t>(CacheClockNow()) + task_period_))));
     return kCacheDone;
   });
 }
+
+}  // namespace storage

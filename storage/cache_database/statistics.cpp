@@ -5,6 +5,8 @@
 #include "storage/cache_database/cache_database.h"
 #include "storage/cache_database/cache_operation.h"
 
+namespace storage {
+
 using cache_sql::Checked;
 using cache_sql::Int;
 
@@ -198,3 +200,5 @@ int CacheDatabase::GetTopPhishingDomains(TopDomainRecord** records, int* count) 
 }
 
 void CacheDatabase::FreeTopDomainRecords(TopDomainRecord* records) { delete[] records; }
+
+}  // namespace storage

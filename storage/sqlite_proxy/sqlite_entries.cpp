@@ -5,15 +5,15 @@
 #include "storage/sqlite_proxy/sqlite_proxy.h"
 #include "storage/sqlite_proxy/sqlite_proxy_loader.h"
 
-#define SQLITE_PROXY_ENTRY(result, name, params, args)                                   \
-  result name params {                                                                    \
-    return reinterpret_cast<decltype(&::name)>(g_sqliteProxy.Resolve(sqlite_entry::name, \
-                                                                     #name)) args;        \
+#define SQLITE_PROXY_ENTRY(result, name, params, args)                                       \
+  result name params {                                                                        \
+    return reinterpret_cast<decltype(&::name)>(                                               \
+        storage::g_sqliteProxy.Resolve(storage::sqlite_entry::name, #name)) args;             \
   }
 #include "storage/sqlite_proxy/sqlite_entry_list.h"
 #undef SQLITE_PROXY_ENTRY
 
 // Offered because the interface has them, but they cannot forward a variable argument list.
 // They fail at once, without loading anything.
-char* sqlite3_mprintf(const char*, ...) { throw SqliteProxyException(); }
-char* sqlite3_snprintf(int, char*, const char*, ...) { throw SqliteProxyException(); }
+char* sqlite3_mprintf(const char*, ...) { throw storage::SqliteProxyException(); }
+char* sqlite3_snprintf(int, char*, const char*, ...) { throw storage::SqliteProxyException(); }

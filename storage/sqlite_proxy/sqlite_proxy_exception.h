@@ -2,7 +2,8 @@
 // else, so that throwing one can never fail in turn. Catch SqliteProxyException to take all.
 #pragma once
 
-// The library's path could not be built, or a variadic entry was called.
+namespace storage {
+
 class SqliteProxyException {};
 
 // "sqlite3.dll" is missing beside the component or could not be loaded.
@@ -10,3 +11,5 @@ class SqliteProxyLoadLibraryFailedException : public SqliteProxyException {};
 
 // The loaded library lacks the entry that was called.
 class SqliteProxyGetProcAddressFailedException : public SqliteProxyException {};
+
+}  // namespace storage

@@ -5,8 +5,8 @@
 #include "foundation/base/module_path.h"
 #include "storage/sqlite_proxy/sqlite_proxy_exception.h"
 
-// Built with the component's other globals when its file loads, so the lock exists before
-// either thread can make a first call.
+namespace storage {
+
 SqliteProxy g_sqliteProxy;
 
 namespace {
@@ -52,3 +52,5 @@ void SqliteProxy::Load() {
   if (!library) throw SqliteProxyLoadLibraryFailedException();
   library_ = library;
 }
+
+}  // namespace storage

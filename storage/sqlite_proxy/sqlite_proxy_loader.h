@@ -5,6 +5,8 @@
 #include "foundation/base/locks.h"
 #include "foundation/base/platform.h"
 
+namespace storage {
+
 namespace sqlite_entry {
 enum Index : int {
 #define SQLITE_PROXY_ENTRY(result, name, params, args) name,
@@ -34,3 +36,5 @@ class SqliteProxy {
 
 // The one proxy of the process.
 extern SqliteProxy g_sqliteProxy;
+
+}  // namespace storage

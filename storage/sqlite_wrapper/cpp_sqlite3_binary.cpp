@@ -7,6 +7,8 @@
 #include "storage/sqlite_wrapper/cpp_sqlite3_exception.h"
 #include "storage/sqlite_wrapper/wrapper_errors.h"
 
+namespace storage {
+
 namespace {
 
 constexpr unsigned char kEscape = 1;
@@ -85,7 +87,11 @@ int Decode(unsigned char* buffer) {
 }  // namespace
 
 CppSQLite3Binary::CppSQLite3Binary()
-    : buffer_(nullptr), binaryLength_(0), bufferLength_(0), encodedLength_(-1), encoded_(false) {}
+    : buffer_(nullptr),
+      binary_length_(0),
+      buffer_length_(0),
+      encoded_length_(-1),
+      encoded_(false) {}
 
 CppSQLite3Binary::~CppSQLite3Binary() { clear(); }
 
@@ -102,8 +108,8 @@ void CppSQLite3Binary::setEncoded(const unsigned char* text) {
   buffer_ = static_cast<unsigned char*>(std::malloc(length + 1));
   if (!buffer_) throw CppSQLite3Exception(CPPSQLITE_ERROR, wrapper_errors::kCannotAllocate);
   std::memcpy(buffer_, text, length + 1);
-  bufferLength_ = static_cast<int>(length + 1);
-  encodedLength_ = static_cast<int>(length);
+  buffer_length_ = static_cast<int>(length + 1);
+  encoded_length_ = static_cast<int>(length);
   encoded_ = true;
 }
 
@@ -112,16 +118,16 @@ const unsigned char* CppSQLite3Binary::getEncoded() {
     // Encoding grows the text, so it is written into a fresh buffer. Bytes decoded from a text
     // of elsewhere (one with raw apostrophes, say) may need more room than that text had.
     if (!buffer_) allocBuffer(0);
-    const long long needed = (static_cast<long long>(binaryLength_) * 257) / 254 + 3;
-    const long long size = needed > bufferLength_ ? needed : bufferLength_;
+    const long long needed = (static_cast<long long>(binary_length_) * 257) / 254 + 3;
+    const long long size = needed > buffer_length_ ? needed : buffer_length_;
     if (size > INT_MAX)
       throw CppSQLite3Exception(CPPSQLITE_ERROR, wrapper_errors::kCannotAllocate);
     unsigned char* out = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(size)));
     if (!out) throw CppSQLite3Exception(CPPSQLITE_ERROR, wrapper_errors::kCannotAllocate);
-    encodedLength_ = Encode(buffer_, binaryLength_, out);
+    encoded_length_ = Encode(buffer_, binary_length_, out);
     std::free(buffer_);
     buffer_ = out;
-    bufferLength_ = static_cast<int>(size);
+    buffer_length_ = static_cast<int>(size);
     encoded_ = true;
   }
   return buffer_;
@@ -131,7 +137,7 @@ const unsigned char* CppSQLite3Binary::getBinary() {
   if (encoded_) {
     const int length = Decode(buffer_);
     if (length < 0) throw CppSQLite3Exception(CPPSQLITE_ERROR, wrapper_errors::kCannotDecode);
-    binaryLength_ = length;
+    binary_length_ = length;
     encoded_ = false;
   }
   return buffer_;
@@ -139,7 +145,7 @@ const unsigned char* CppSQLite3Binary::getBinary() {
 
 int CppSQLite3Binary::getBinaryLength() {
   getBinary();
-  return binaryLength_;
+  return binary_length_;
 }
 
 unsigned char* CppSQLite3Binary::allocBuffer(int length) {
@@ -150,8 +156,8 @@ unsigned char* CppSQLite3Binary::allocBuffer(int length) {
     throw CppSQLite3Exception(CPPSQLITE_ERROR, wrapper_errors::kCannotAllocate);
   buffer_ = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(size)));
   if (!buffer_) throw CppSQLite3Exception(CPPSQLITE_ERROR, wrapper_errors::kCannotAllocate);
-  bufferLength_ = static_cast<int>(size);
-  binaryLength_ = length;
+  buffer_length_ = static_cast<int>(size);
+  binary_length_ = length;
   encoded_ = false;
   return buffer_;
 }
@@ -159,8 +165,10 @@ unsigned char* CppSQLite3Binary::allocBuffer(int length) {
 void CppSQLite3Binary::clear() {
   std::free(buffer_);
   buffer_ = nullptr;
-  bufferLength_ = 0;
-  binaryLength_ = 0;
-  encodedLength_ = -1;
+  buffer_length_ = 0;
+  binary_length_ = 0;
+  encoded_length_ = -1;
   encoded_ = false;
 }
+
+}  // namespace storage

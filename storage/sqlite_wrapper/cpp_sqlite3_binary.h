@@ -3,6 +3,8 @@
 // apostrophe written as two-byte escapes.
 #pragma once
 
+namespace storage {
+
 class CppSQLite3Binary {
  public:
   CppSQLite3Binary();
@@ -21,8 +23,10 @@ class CppSQLite3Binary {
 
  private:
   unsigned char* buffer_;  // malloc/free
-  int binaryLength_;
-  int bufferLength_;
-  int encodedLength_;
+  int binary_length_;
+  int buffer_length_;
+  int encoded_length_;
   bool encoded_;
 };
+
+}  // namespace storage

@@ -5,6 +5,8 @@
 #include "storage/sqlite_proxy/sqlite_proxy.h"
 #include "storage/sqlite_wrapper/sqlite_text.h"
 
+namespace storage {
+
 CppSQLite3Buffer::CppSQLite3Buffer() : text_(nullptr) {}
 
 CppSQLite3Buffer::~CppSQLite3Buffer() {
@@ -30,3 +32,5 @@ void CppSQLite3Buffer::clear() {
   text_ = nullptr;
   if (text) sqlite3_free(text);
 }
+
+}  // namespace storage

@@ -2,6 +2,8 @@
 // writes NULL for a null text). The buffer owns the last text it formatted.
 #pragma once
 
+namespace storage {
+
 class CppSQLite3Buffer {
  public:
   CppSQLite3Buffer();
@@ -18,3 +20,5 @@ class CppSQLite3Buffer {
  private:
   char* text_;
 };
+
+}  // namespace storage

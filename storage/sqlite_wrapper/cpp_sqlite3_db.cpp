@@ -6,11 +6,13 @@
 #include "storage/sqlite_wrapper/cpp_sqlite3_exception.h"
 #include "storage/sqlite_wrapper/wrapper_errors.h"
 
+namespace storage {
+
 namespace {
 constexpr int kDefaultBusyTimeoutMs = 60000;
 }  // namespace
 
-CppSQLite3DB::CppSQLite3DB() : db_(nullptr), busyTimeoutMs_(kDefaultBusyTimeoutMs) {}
+CppSQLite3DB::CppSQLite3DB() : db_(nullptr), busy_timeout_ms_(kDefaultBusyTimeoutMs) {}
 
 CppSQLite3DB::~CppSQLite3DB() {
   try {
@@ -22,7 +24,7 @@ CppSQLite3DB::~CppSQLite3DB() {
 void CppSQLite3DB::open(const char* file) {
   const int rc = sqlite3_open(file, &db_);
   if (rc != SQLITE_OK) throw CppSQLite3Exception(rc, sqlite3_errmsg(db_));
-  setBusyTimeout(busyTimeoutMs_);
+  setBusyTimeout(busy_timeout_ms_);
 }
 
 void CppSQLite3DB::close() {
@@ -33,7 +35,7 @@ void CppSQLite3DB::close() {
 }
 
 void CppSQLite3DB::setBusyTimeout(int milliseconds) {
-  busyTimeoutMs_ = milliseconds;
+  busy_timeout_ms_ = milliseconds;
   // Without a connection the value waits for open.
   if (db_) sqlite3_busy_timeout(db_, milliseconds);
 }
@@ -117,3 +119,5 @@ sqlite3_stmt* CppSQLite3DB::compile(const char* sql) {
 void CppSQLite3DB::checkDB() {
   if (!db_) throw CppSQLite3Exception(CPPSQLITE_ERROR, wrapper_errors::kDatabaseNotOpen);
 }
+
+}  // namespace storage

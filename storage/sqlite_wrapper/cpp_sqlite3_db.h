@@ -7,6 +7,8 @@
 #include "storage/sqlite_wrapper/cpp_sqlite3_statement.h"
 #include "storage/sqlite_wrapper/cpp_sqlite3_table.h"
 
+namespace storage {
+
 class CppSQLite3DB {
  public:
   CppSQLite3DB();
@@ -37,5 +39,7 @@ class CppSQLite3DB {
   void checkDB();
 
   sqlite3* db_;
-  int busyTimeoutMs_;
+  int busy_timeout_ms_;
 };
+
+}  // namespace storage

@@ -3,6 +3,8 @@
 #include "storage/sqlite_proxy/sqlite_proxy.h"
 #include "storage/sqlite_wrapper/sqlite_text.h"
 
+namespace storage {
+
 namespace {
 
 // Releases SQLite's error output however the formatting ends.
@@ -60,3 +62,5 @@ const char* CppSQLite3Exception::errorCodeAsString(int errorCode) {
       return "UNKNOWN_ERROR";
   }
 }
+
+}  // namespace storage

@@ -2,7 +2,8 @@
 // what the wrapper detects itself) and a text "NAME[code]: message".
 #pragma once
 
-// Code of the failures that the wrapper detects itself.
+namespace storage {
+
 constexpr int CPPSQLITE_ERROR = 1000;
 
 class CppSQLite3Exception {
@@ -25,3 +26,5 @@ class CppSQLite3Exception {
   int code_;
   char* text_;  // from sqlite3_vmprintf, released with sqlite3_free
 };
+
+}  // namespace storage

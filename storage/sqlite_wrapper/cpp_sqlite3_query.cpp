@@ -5,16 +5,18 @@
 #include "storage/sqlite_wrapper/cpp_sqlite3_exception.h"
 #include "storage/sqlite_wrapper/wrapper_errors.h"
 
+namespace storage {
+
 CppSQLite3Query::CppSQLite3Query()
-    : db_(nullptr), vm_(nullptr), eof_(true), columns_(0), ownVM_(false) {}
+    : db_(nullptr), vm_(nullptr), eof_(true), columns_(0), own_vm_(false) {}
 
 CppSQLite3Query::CppSQLite3Query(sqlite3* db, sqlite3_stmt* vm, bool eof, bool ownVM)
-    : db_(db), vm_(vm), eof_(eof), columns_(0), ownVM_(ownVM) {
+    : db_(db), vm_(vm), eof_(eof), columns_(0), own_vm_(ownVM) {
   try {
     columns_ = sqlite3_column_count(vm);
   } catch (...) {
     // The statement was handed over: it must not outlive a query that never came to be.
-    if (ownVM_) {
+    if (own_vm_) {
       try {
         sqlite3_finalize(vm);
       } catch (...) {
@@ -29,7 +31,7 @@ CppSQLite3Query::CppSQLite3Query(CppSQLite3Query&& other) noexcept
       vm_(other.vm_),
       eof_(other.eof_),
       columns_(other.columns_),
-      ownVM_(other.ownVM_) {
+      own_vm_(other.own_vm_) {
   other.vm_ = nullptr;
 }
 
@@ -43,7 +45,7 @@ CppSQLite3Query& CppSQLite3Query::operator=(CppSQLite3Query&& other) noexcept {
     vm_ = other.vm_;
     eof_ = other.eof_;
     columns_ = other.columns_;
-    ownVM_ = other.ownVM_;
+    own_vm_ = other.own_vm_;
     other.vm_ = nullptr;
   }
   return *this;
@@ -161,13 +163,13 @@ void CppSQLite3Query::nextRow() {
   // The failure's own code comes from finalize (or reset), not from the step.
   sqlite3_stmt* vm = vm_;
   vm_ = nullptr;
-  const int code = ownVM_ ? sqlite3_finalize(vm) : sqlite3_reset(vm);
+  const int code = own_vm_ ? sqlite3_finalize(vm) : sqlite3_reset(vm);
   // A borrowed statement stays with its owner, reset for its next run.
   throw CppSQLite3Exception(code, sqlite3_errmsg(db_));
 }
 
 void CppSQLite3Query::finalize() {
-  if (!vm_ || !ownVM_) return;
+  if (!vm_ || !own_vm_) return;
   sqlite3_stmt* vm = vm_;
   vm_ = nullptr;
   const int rc = sqlite3_finalize(vm);
@@ -182,3 +184,5 @@ void CppSQLite3Query::checkIndex(int field) {
   if (field < 0 || field > columns_ - 1)
     throw CppSQLite3Exception(CPPSQLITE_ERROR, wrapper_errors::kInvalidFieldIndex);
 }
+
+}  // namespace storage

@@ -4,6 +4,8 @@
 
 #include "storage/sqlite_proxy/sqlite_proxy.h"
 
+namespace storage {
+
 class CppSQLite3Query {
  public:
   // No statement, at its end, no columns.
@@ -54,5 +56,7 @@ class CppSQLite3Query {
   sqlite3_stmt* vm_;
   bool eof_;
   int columns_;
-  bool ownVM_;
+  bool own_vm_;
 };
+
+}  // namespace storage

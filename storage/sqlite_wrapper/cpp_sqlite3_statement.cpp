@@ -3,6 +3,8 @@
 #include "storage/sqlite_wrapper/cpp_sqlite3_exception.h"
 #include "storage/sqlite_wrapper/wrapper_errors.h"
 
+namespace storage {
+
 CppSQLite3Statement::CppSQLite3Statement() : db_(nullptr), vm_(nullptr) {}
 
 CppSQLite3Statement::CppSQLite3Statement(sqlite3* db, sqlite3_stmt* vm) : db_(db), vm_(vm) {}
@@ -108,3 +110,5 @@ void CppSQLite3Statement::checkDB() {
 void CppSQLite3Statement::checkVM() {
   if (!vm_) throw CppSQLite3Exception(CPPSQLITE_ERROR, wrapper_errors::kNullVirtualMachine);
 }
+
+}  // namespace storage

@@ -5,6 +5,8 @@
 #include "storage/sqlite_proxy/sqlite_proxy.h"
 #include "storage/sqlite_wrapper/cpp_sqlite3_query.h"
 
+namespace storage {
+
 class CppSQLite3Statement {
  public:
   CppSQLite3Statement();
@@ -38,3 +40,5 @@ class CppSQLite3Statement {
   sqlite3* db_;
   sqlite3_stmt* vm_;
 };
+
+}  // namespace storage

@@ -6,15 +6,17 @@
 #include "storage/sqlite_wrapper/cpp_sqlite3_exception.h"
 #include "storage/sqlite_wrapper/wrapper_errors.h"
 
-CppSQLite3Table::CppSQLite3Table() : cols_(0), rows_(0), currentRow_(0), results_(nullptr) {}
+namespace storage {
+
+CppSQLite3Table::CppSQLite3Table() : cols_(0), rows_(0), current_row_(0), results_(nullptr) {}
 
 CppSQLite3Table::CppSQLite3Table(char** results, int rows, int cols)
-    : cols_(cols), rows_(rows), currentRow_(0), results_(results) {}
+    : cols_(cols), rows_(rows), current_row_(0), results_(results) {}
 
 CppSQLite3Table::CppSQLite3Table(CppSQLite3Table&& other) noexcept
     : cols_(other.cols_),
       rows_(other.rows_),
-      currentRow_(other.currentRow_),
+      current_row_(other.current_row_),
       results_(other.results_) {
   other.results_ = nullptr;
 }
@@ -27,7 +29,7 @@ CppSQLite3Table& CppSQLite3Table::operator=(CppSQLite3Table&& other) noexcept {
     }
     cols_ = other.cols_;
     rows_ = other.rows_;
-    currentRow_ = other.currentRow_;
+    current_row_ = other.current_row_;
     results_ = other.results_;
     other.results_ = nullptr;
   }
@@ -103,7 +105,7 @@ void CppSQLite3Table::setRow(int row) {
   checkResults();
   if (row < 0 || row > rows_ - 1)
     throw CppSQLite3Exception(CPPSQLITE_ERROR, wrapper_errors::kInvalidRowIndex);
-  currentRow_ = row;
+  current_row_ = row;
 }
 
 void CppSQLite3Table::finalize() {
@@ -134,5 +136,7 @@ int CppSQLite3Table::indexOf(const char* field) {
 
 // The names take the array's first row; values follow row by row.
 const char* CppSQLite3Table::value(int field) {
-  return results_[(currentRow_ + 1) * cols_ + field];
+  return results_[(current_row_ + 1) * cols_ + field];
 }
+
+}  // namespace storage

@@ -4,6 +4,8 @@
 
 #include "storage/sqlite_proxy/sqlite_proxy.h"
 
+namespace storage {
+
 class CppSQLite3Table {
  public:
   CppSQLite3Table();
@@ -43,6 +45,8 @@ class CppSQLite3Table {
 
   int cols_;
   int rows_;
-  int currentRow_;
+  int current_row_;
   char** results_;
 };
+
+}  // namespace storage

@@ -4,6 +4,8 @@
 
 #include "storage/sqlite_proxy/sqlite_proxy.h"
 
+namespace storage {
+
 namespace sqlite_text {
 
 char* Format(const char* format, ...) {
@@ -29,3 +31,5 @@ void ReleaseQuietly(void* text) noexcept {
 }
 
 }  // namespace sqlite_text
+
+}  // namespace storage

@@ -1,6 +1,8 @@
 // Texts allocated by SQLite for the wrapper's own use. Internal to the wrapper.
 #pragma once
 
+namespace storage {
+
 namespace sqlite_text {
 
 // Formats through sqlite3_vmprintf: the proxy cannot forward sqlite3_mprintf's variable
@@ -12,3 +14,5 @@ char* Format(const char* format, ...);
 void ReleaseQuietly(void* text) noexcept;
 
 }  // namespace sqlite_text
+
+}  // namespace storage

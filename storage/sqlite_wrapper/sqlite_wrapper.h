@@ -9,3 +9,8 @@
 #include "storage/sqlite_wrapper/cpp_sqlite3_query.h"
 #include "storage/sqlite_wrapper/cpp_sqlite3_statement.h"
 #include "storage/sqlite_wrapper/cpp_sqlite3_table.h"
+
+namespace storage {
+
+
+}  // namespace storage

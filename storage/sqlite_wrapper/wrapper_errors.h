@@ -1,6 +1,8 @@
 // The texts of the failures that the wrapper detects itself (code CPPSQLITE_ERROR). Internal.
 #pragma once
 
+namespace storage {
+
 namespace wrapper_errors {
 
 constexpr const char kDatabaseNotOpen[] = "Database not open";
@@ -14,3 +16,5 @@ constexpr const char kCannotAllocate[] = "Cannot allocate memory";
 constexpr const char kCannotDecode[] = "Cannot decode binary";
 
 }  // namespace wrapper_errors
+
+}  // namespace storage

@@ -1,5 +1,6 @@
 #include "tools/analyze/json_writer.h"
 
+namespace tools {
 
 namespace {
 
@@ -121,3 +122,5 @@ void JsonWriter::Bool(bool value) {
   BeforeValue();
   out_->append(value ? "true" : "false");
 }
+
+}  // namespace tools

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace tools {
+
 class JsonWriter {
  public:
   explicit JsonWriter(std::string* out) : out_(out) {}
@@ -34,3 +36,5 @@ class JsonWriter {
 
 // The UTF-8 form of UTF-16 text, JSON-escaped, without the quotes.
 void AppendJsonEscaped(std::string* out, const wchar_t* text, size_t length);
+
+}  // namespace tools

@@ -8,6 +8,8 @@
 #include "tools/analyze/json_writer.h"
 #include "tools/analyze/mail_file.h"
 
+namespace tools {
+
 namespace {
 
 void WriteNarrow(JsonWriter& json, const char* text) {
@@ -16,9 +18,9 @@ void WriteNarrow(JsonWriter& json, const char* text) {
   json.String(wide.GetString(), static_cast<size_t>(wide.GetLength()));
 }
 
-void WriteLinks(JsonWriter& json, LinkDomain* domain) {
+void WriteLinks(JsonWriter& json, mail::LinkDomain* domain) {
   json.BeginArray();
-  const LinkEntry* entry = nullptr;
+  const mail::LinkEntry* entry = nullptr;
   for (bool more = domain->FirstLink(&entry); more && entry; more = domain->NextLink(&entry)) {
     json.BeginObject();
     json.Key("index");
@@ -38,9 +40,9 @@ void WriteLinks(JsonWriter& json, LinkDomain* domain) {
   json.EndArray();
 }
 
-void WriteDomains(JsonWriter& json, LinkCollection* links) {
+void WriteDomains(JsonWriter& json, mail::LinkCollection* links) {
   json.BeginArray();
-  for (LinkDomain* domain = links->FirstDomain(); domain; domain = links->NextDomain()) {
+  for (mail::LinkDomain* domain = links->FirstDomain(); domain; domain = links->NextDomain()) {
     json.BeginObject();
     json.Key("domain");
     json.String(domain->GetDomain());
@@ -67,11 +69,11 @@ bool AnalyseMailText(const std::wstring& file, const std::string& text, std::str
   const MailFileParts parts = SplitMailText(text);
   base::RefStringA sender;
   base::RefStringA subject;
-  const bool hasSender = GetHeaderValue(parts.headers.c_str(), "From", &sender);
-  const bool hasSubject = GetHeaderValue(parts.headers.c_str(), "Subject", &subject);
+  const bool hasSender = mail::GetHeaderValue(parts.headers.c_str(), "From", &sender);
+  const bool hasSubject = mail::GetHeaderValue(parts.headers.c_str(), "Subject", &subject);
 
-  const auto mail = base::CountedPtr<ThunderbirdMail>::Adopt(new ThunderbirdMail());
-  const bool filled = mail->Fill(parts.headers.c_str(), parts.body.c_str(),
+  const auto item = base::CountedPtr<mail::ThunderbirdMail>::Adopt(new mail::ThunderbirdMail());
+  const bool filled = item->Fill(parts.headers.c_str(), parts.body.c_str(),
                                  hasSender ? sender.GetString() : nullptr,
                                  hasSubject ? subject.GetString() : nullptr, -1);
 
@@ -87,11 +89,11 @@ bool AnalyseMailText(const std::wstring& file, const std::string& text, std::str
     json.EndObject();
     return false;
   }
-  LinkCollection* links = mail->GetLinks();
+  mail::LinkCollection* links = item->GetLinks();
   json.Key("message_id");
-  WriteNarrow(json, mail->GetMessageId());
+  WriteNarrow(json, item->GetMessageId());
   json.Key("html");
-  json.Bool(mail->IsHtml());
+  json.Bool(item->IsHtml());
   json.Key("link_count");
   json.Int(links->GetLinkCount());
   json.Key("domain_count");
@@ -103,3 +105,5 @@ bool AnalyseMailText(const std::wstring& file, const std::string& text, std::str
   json.EndObject();
   return true;
 }
+
+}  // namespace tools

@@ -5,6 +5,8 @@
 
 #include <string>
 
-// Appends one JSON object (no line break) describing the mail in `text`; `file` is the name
-// the line reports. True when the mail could be filled.
+namespace tools {
+
 bool AnalyseMailText(const std::wstring& file, const std::string& text, std::string* line);
+
+}  // namespace tools

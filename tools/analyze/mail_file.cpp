@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <memory>
 
+namespace tools {
+
 namespace {
 
 // The length of the empty line that starts at pos ("\r\n" or "\n"), 0 when none does.
@@ -52,3 +54,5 @@ bool ReadMailFile(const wchar_t* path, std::string* bytes) {
   while ((got = std::fread(block, 1, sizeof block, file.get())) > 0) bytes->append(block, got);
   return std::ferror(file.get()) == 0;
 }
+
+}  // namespace tools

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace tools {
+
 struct MailFileParts {
   std::string headers;  // the header block without the line break of its last line
   std::string body;     // everything behind the empty line
@@ -15,3 +17,5 @@ MailFileParts SplitMailText(const std::string& text);
 
 // The whole file, read in binary mode. False when it cannot be opened or read.
 bool ReadMailFile(const wchar_t* path, std::string* bytes);
+
+}  // namespace tools

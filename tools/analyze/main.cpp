@@ -13,6 +13,7 @@
 #include "tools/analyze/mail_analysis.h"
 #include "tools/analyze/mail_file.h"
 
+namespace tools {
 namespace {
 
 std::string Utf8(const std::wstring& text) {
@@ -52,11 +53,12 @@ int Run(int argc, wchar_t** argv) {
 }
 
 }  // namespace
+}  // namespace tools
 
 #if defined(_WIN32)
 int wmain(int argc, wchar_t** argv) {
   // JSON lines end with "\n" alone, also on Windows.
   _setmode(_fileno(stdout), _O_BINARY);
-  return Run(argc, argv);
+  return tools::Run(argc, argv);
 }
 #endif

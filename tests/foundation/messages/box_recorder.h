@@ -22,14 +22,14 @@ class BoxTest : public testing::Test {
   void SetUp() override {
     boxes().clear();
     answer() = IDOK;
-    previousBox_ = base::SetMessageBoxFunction(&Record);
-    previousModule_ = base::GetStringModule();
+    previous_box_ = base::SetMessageBoxFunction(&Record);
+    previous_module_ = base::GetStringModule();
     base::SetStringModule(&module_);
   }
 
   void TearDown() override {
-    base::SetMessageBoxFunction(previousBox_);
-    base::SetStringModule(previousModule_);
+    base::SetMessageBoxFunction(previous_box_);
+    base::SetStringModule(previous_module_);
   }
 
   void UseLanguage(LANGID language) { module_ = base::ResourceModule(GetModuleHandleW(nullptr), language); }
@@ -58,6 +58,6 @@ class BoxTest : public testing::Test {
   }
 
   base::ResourceModule module_{GetModuleHandleW(nullptr), 1033};
-  base::MessageBoxFunction previousBox_ = nullptr;
-  base::ResourceModule* previousModule_ = nullptr;
+  base::MessageBoxFunction previous_box_ = nullptr;
+  base::ResourceModule* previous_module_ = nullptr;
 };

@@ -45,10 +45,10 @@ class ErrorReportTest : public BoxTest, public testing::WithParamInterface<LANGI
     BoxTest::SetUp();
     UseLanguage(GetParam());
     CloseLog::calls() = 0;
-    previousClose_ = base::SetCloseReportWindowsFunction(&CloseLog::Close);
+    previous_close_ = base::SetCloseReportWindowsFunction(&CloseLog::Close);
   }
   void TearDown() override {
-    base::SetCloseReportWindowsFunction(previousClose_);
+    base::SetCloseReportWindowsFunction(previous_close_);
     BoxTest::TearDown();
   }
 
@@ -81,7 +81,7 @@ class ErrorReportTest : public BoxTest, public testing::WithParamInterface<LANGI
   }
 
  private:
-  base::CloseReportWindowsFunction previousClose_ = nullptr;
+  base::CloseReportWindowsFunction previous_close_ = nullptr;
 };
 
 struct ReportCase {

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+namespace mail {
+
 struct CollectedLink {
   std::wstring target;
   std::wstring text;
@@ -48,3 +50,5 @@ inline std::vector<CollectedLink> CollectLinks(LinkCollection& links) {
   for (auto& p : indexed) result.push_back(p.second);
   return result;
 }
+
+}  // namespace mail

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+namespace mail {
+
 namespace {
 
 TEST(DomainTableTest, TableHoldsItsSuffixesOnce) {
@@ -56,3 +58,5 @@ TEST(DomainTableTest, FillOnceAndClear) {
 }
 
 }  // namespace
+
+}  // namespace mail

@@ -8,6 +8,8 @@
 
 #include "tests/mail/links/collected_links.h"
 
+namespace mail {
+
 namespace {
 
 std::vector<CollectedLink> Evaluate(const std::wstring& html) {
@@ -124,3 +126,5 @@ TEST(EvaluationTest, ReadsOnlyTheGivenLength) {
   EvaluateHtmlLinks(links, nullptr);
   EXPECT_EQ(1, links.GetLinkCount());
 }
+
+}  // namespace mail

@@ -6,6 +6,8 @@
 
 #include "mail/links/domain_table.h"
 
+namespace mail {
+
 namespace {
 
 class HostRulesTest : public ::testing::Test {
@@ -215,3 +217,5 @@ TEST(UrlTestsTest, StartsLikeUrlAndPorts) {
 }
 
 }  // namespace
+
+}  // namespace mail

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace mail {
+
 namespace {
 
 std::wstring Text(const base::RefStringW& s) { return std::wstring(s.GetString(), s.GetLength()); }
@@ -93,3 +95,5 @@ TEST(NormalizeWhitespaceTest, LeavesSharedCopiesAlone) {
   EXPECT_EQ(L"x  y", Text(a));
   EXPECT_EQ(L"x y", Text(b));
 }
+
+}  // namespace mail

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace mail {
+
 namespace {
 
 std::wstring Text(const base::RefStringW& s) { return std::wstring(s.GetString(), s.GetLength()); }
@@ -214,3 +216,5 @@ TEST(HtmlLinksTest, ParseHtmlTagReportsNamesAndPositions) {
     EXPECT_EQ(r.position, s.position);
   }
 }
+
+}  // namespace mail

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace mail {
+
 namespace {
 
 struct AddressCase {
@@ -90,3 +92,5 @@ TEST(IpAddressTest, IsDottedQuadAllowsLeadingZeros) {
 }
 
 }  // namespace
+
+}  // namespace mail

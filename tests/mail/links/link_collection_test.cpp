@@ -7,6 +7,8 @@
 
 #include "mail/links/domain_table.h"
 
+namespace mail {
+
 namespace {
 
 class LinkCollectionTest : public ::testing::Test {
@@ -304,3 +306,5 @@ TEST_F(LinkCollectionTest, ManyLinksOfOneDomainStayDistinct) {
 }
 
 }  // namespace
+
+}  // namespace mail

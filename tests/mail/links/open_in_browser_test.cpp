@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace mail {
+
 namespace {
 
 struct ShellCall {
@@ -77,3 +79,5 @@ TEST_F(OpenInBrowserTest, AnythingElseIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace mail

@@ -10,6 +10,8 @@
 
 #include "tests/mail/links/collected_links.h"
 
+namespace mail {
+
 namespace {
 
 std::vector<std::wstring> Urls(const std::wstring& text, int length = -1) {
@@ -91,3 +93,5 @@ TEST(PlainTextTest, LetterTableIsOurOwn) {
                     L'\u3000', wchar_t(0xD800), wchar_t(0xFFFF)})
     EXPECT_FALSE(IsLetterOrDigit(c)) << int(c);
 }
+
+}  // namespace mail

@@ -7,6 +7,8 @@
 #include "foundation/base/counted_ptr.h"
 #include "mail/mail_item/thunderbird_mail.h"
 
+namespace mail {
+
 namespace {
 
 std::string Str(const base::RefStringA& s) { return std::string(s.GetString(), s.GetLength()); }
@@ -117,3 +119,5 @@ TEST(MessageIdTest, TakesTheFieldElseTheDigestOfTheHeaderBlock) {
 }
 
 }  // namespace
+
+}  // namespace mail

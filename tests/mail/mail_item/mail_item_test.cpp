@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+namespace mail {
+
 namespace {
 
 // Tells when the item destroys itself.
@@ -99,3 +101,5 @@ TEST(MailItemTest, MessageIdIsSetOnceAndCopied) {
 }
 
 }  // namespace
+
+}  // namespace mail

@@ -11,6 +11,8 @@
 #include "foundation/base/platform.h"
 #include "mail/mail_item/header_value.h"
 
+namespace mail {
+
 namespace {
 
 using MailPtr = base::CountedPtr<ThunderbirdMail>;
@@ -340,3 +342,5 @@ TEST(ThunderbirdMailTest, HeaderBlockTypeIsReadOncePerMail) {
 }
 
 }  // namespace
+
+}  // namespace mail

@@ -8,6 +8,8 @@
 #include "mail/mime/mime_folding_coder.h"
 #include "mail/mime/mime_qp_coder.h"
 
+namespace mail {
+
 namespace {
 
 std::string Run(MimeCoder& coder, const std::string& input, bool encode) {
@@ -239,3 +241,5 @@ TEST(MimeEncodedWordTest, EncodesShortWordsThatDecodeBack) {
     EXPECT_EQ("utf-8", decoder.GetCharset());
   }
 }
+
+}  // namespace mail

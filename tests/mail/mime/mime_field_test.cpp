@@ -4,6 +4,8 @@
 
 #include "mail/mime/mime_header.h"
 
+namespace mail {
+
 namespace {
 
 int32_t Load(MimeField& field, const std::string& text) {
@@ -161,3 +163,5 @@ TEST(MimeHeaderTest, MediaTypeMainTypeAndSubType) {
   EXPECT_EQ("text", odd.GetSubType());
   EXPECT_STREQ("base64", odd.GetTransferEncoding());
 }
+
+}  // namespace mail

@@ -7,6 +7,8 @@
 
 #include "mail/mime/mime_message.h"
 
+namespace mail {
+
 namespace {
 
 // Generous: linear parsing takes a small fraction of this; quadratic parsing or unbounded
@@ -164,3 +166,5 @@ TEST(MimeHostileTest, ScansStopAtTheRangeNotAtAZeroByte) {
   leaves[0]->GetText(text);
   EXPECT_EQ("one\r\n--bou", text);
 }
+
+}  // namespace mail

@@ -5,6 +5,8 @@
 
 #include "mail/mime/mime_message.h"
 
+namespace mail {
+
 namespace {
 
 // A loaded mail and its leaves, depth-first.
@@ -267,3 +269,5 @@ TEST(MimeMessageTest, FailedChildEndsTheLoadAndKeepsTheEarlierParts) {
   ASSERT_EQ(1u, m.leaves.size());
   EXPECT_EQ("first", m.Text(0));
 }
+
+}  // namespace mail

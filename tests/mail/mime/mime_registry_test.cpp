@@ -11,6 +11,8 @@
 #include "mail/mime/mime_message.h"
 #include "mail/mime/mime_qp_coder.h"
 
+namespace mail {
+
 namespace {
 
 class MarkerCoder : public MimeCoder {};
@@ -140,3 +142,5 @@ TEST(MimeCharTest, ClassesOfTheAsciiCodes) {
                  MimeChar::IsAlnum(high) || MimeChar::IsPunct(high));
   }
 }
+
+}  // namespace mail

@@ -10,6 +10,8 @@
 #include "mail/mime/mime_coder_registry.h"
 #include "mail/mime/mime_message.h"
 
+namespace mail {
+
 namespace {
 
 std::string StoreText(const MimeBodyPart& part) {
@@ -326,3 +328,5 @@ TEST(MimeWritingTest, SetTextAndPartList) {
   part.DeleteAllParts();
   EXPECT_TRUE(part.GetParts().empty());
 }
+
+}  // namespace mail

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace storage {
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -135,3 +137,5 @@ TEST(BlobCompressionTest, EveryCutShortStreamFails) {
     }
   }
 }
+
+}  // namespace storage

@@ -12,6 +12,8 @@
 #include "storage/cache_database/cache_clock.h"
 #include "storage/sqlite_wrapper/sqlite_wrapper.h"
 
+namespace storage {
+
 namespace cache_test {
 
 namespace {
@@ -147,7 +149,7 @@ Rows Inspector::Schema() {
   return Query("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name;");
 }
 
-AppDataOverride::AppDataOverride(const std::wstring& folder) : hadValue_(false), oldType_(0) {
+AppDataOverride::AppDataOverride(const std::wstring& folder) : had_value_(false), old_type_(0) {
   // The shell hands out only a folder that exists.
   EXPECT_TRUE(MakeFolders(folder));
   HKEY key = nullptr;
@@ -156,12 +158,12 @@ AppDataOverride::AppDataOverride(const std::wstring& folder) : hadValue_(false),
   DWORD type = 0;
   DWORD size = 0;
   if (RegQueryValueExW(key, L"AppData", nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
-    oldValue_.resize(size);
-    if (RegQueryValueExW(key, L"AppData", nullptr, &type, oldValue_.data(), &size) ==
+    old_value_.resize(size);
+    if (RegQueryValueExW(key, L"AppData", nullptr, &type, old_value_.data(), &size) ==
         ERROR_SUCCESS) {
-      hadValue_ = true;
-      oldType_ = type;
-      oldValue_.resize(size);
+      had_value_ = true;
+      old_type_ = type;
+      old_value_.resize(size);
     }
   }
   EXPECT_EQ(ERROR_SUCCESS,
@@ -174,9 +176,9 @@ AppDataOverride::AppDataOverride(const std::wstring& folder) : hadValue_(false),
 AppDataOverride::~AppDataOverride() {
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_CURRENT_USER, kShellFolders, 0, KEY_WRITE, &key) != ERROR_SUCCESS) return;
-  if (hadValue_) {
-    RegSetValueExW(key, L"AppData", 0, oldType_, oldValue_.data(),
-                   static_cast<DWORD>(oldValue_.size()));
+  if (had_value_) {
+    RegSetValueExW(key, L"AppData", 0, old_type_, old_value_.data(),
+                   static_cast<DWORD>(old_value_.size()));
   } else {
     RegDeleteValueW(key, L"AppData");
   }
@@ -213,29 +215,31 @@ CacheFixture::CacheFixture() : clock_(kStart) {}
 
 void CacheFixture::SetUp() {
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  fileName_ =
+  file_name_ =
       "test_" + Sanitized(std::string(info->test_suite_name()) + "_" + info->name()) + ".db";
-  DeleteCacheFile(fileName_);
+  DeleteCacheFile(file_name_);
   db_.reset(new CacheDatabase);
-  ASSERT_EQ(kCacheDone, db_->Open(fileName_.c_str()));
+  ASSERT_EQ(kCacheDone, db_->Open(file_name_.c_str()));
   ASSERT_EQ(kCacheDone, db_->CreateTables());
 }
 
 void CacheFixture::TearDown() {
   file_.reset();
   db_.reset();
-  DeleteCacheFile(fileName_);
+  DeleteCacheFile(file_name_);
 }
 
 void CacheFixture::Reopen() {
   file_.reset();
   db_.reset(new CacheDatabase);
-  ASSERT_EQ(kCacheDone, db_->Open(fileName_.c_str()));
+  ASSERT_EQ(kCacheDone, db_->Open(file_name_.c_str()));
 }
 
 Inspector& CacheFixture::File() {
-  if (!file_) file_.reset(new Inspector(CacheFilePath(fileName_)));
+  if (!file_) file_.reset(new Inspector(CacheFilePath(file_name_)));
   return *file_;
 }
 
 }  // namespace cache_test
+
+}  // namespace storage

@@ -12,6 +12,8 @@
 
 #include "storage/cache_database/cache_database.h"
 
+namespace storage {
+
 namespace cache_test {
 
 // The user's application-data folder as the shell gives it (ANSI code page).
@@ -65,9 +67,9 @@ class AppDataOverride {
   AppDataOverride& operator=(const AppDataOverride&) = delete;
 
  private:
-  bool hadValue_;
-  unsigned long oldType_;
-  std::vector<unsigned char> oldValue_;
+  bool had_value_;
+  unsigned long old_type_;
+  std::vector<unsigned char> old_value_;
 };
 
 // A scratch folder below the system's temporary folder, removed with its contents at the end.
@@ -106,9 +108,11 @@ class CacheFixture : public ::testing::Test {
   Inspector& File();
 
   ManualClock clock_;
-  std::string fileName_;
+  std::string file_name_;
   std::unique_ptr<CacheDatabase> db_;
   std::unique_ptr<Inspector> file_;
 };
 
 }  // namespace cache_test
+
+}  // namespace storage

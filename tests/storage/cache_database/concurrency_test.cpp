@@ -8,6 +8,8 @@
 #include "storage/cache_database/cache_database.h"
 #include "tests/storage/cache_database/cache_test_support.h"
 
+namespace storage {
+
 using namespace cache_test;
 
 class CacheConcurrencyTest : public CacheFixture {};
@@ -65,3 +67,5 @@ TEST_F(CacheConcurrencyTest, UiAndWorkerThreadsShareTheDatabase) {
   EXPECT_EQ(kRounds, File().Int("SELECT count(*) FROM Host;"));
   EXPECT_EQ(kRounds - 1, File().Int("SELECT CountPhishing FROM Stats;"));
 }
+
+}  // namespace storage

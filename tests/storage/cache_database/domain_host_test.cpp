@@ -6,6 +6,8 @@
 #include "storage/cache_database/cache_database.h"
 #include "tests/storage/cache_database/cache_test_support.h"
 
+namespace storage {
+
 using namespace cache_test;
 
 namespace {
@@ -232,3 +234,5 @@ TEST_F(HostCacheTest, UpdateReplacesPopularityAndTime) {
   EXPECT_EQ(kCacheFailed, db_->UpdateHost("missing.example", 1));
   EXPECT_EQ(kCacheNoRow, db_->GetHostPopularity("missing.example", &popularity));
 }
+
+}  // namespace storage

@@ -7,6 +7,8 @@
 #include "foundation/base/platform.h"
 #include "tests/storage/cache_database/cache_test_support.h"
 
+namespace storage {
+
 using namespace cache_test;
 
 TEST(FolderPathTest, RootsAreNeverCreated) {
@@ -55,3 +57,5 @@ TEST(FolderPathTest, FileWhereAFolderShouldBeFails) {
   EXPECT_FALSE(CreateFolderPath((base + "\\Baitward\\").c_str()));
   EXPECT_FALSE(CreateFolderPath((base + "\\Baitward\\below\\").c_str()));
 }
+
+}  // namespace storage

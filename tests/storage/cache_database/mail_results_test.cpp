@@ -6,6 +6,8 @@
 #include "storage/cache_database/cache_database.h"
 #include "tests/storage/cache_database/cache_test_support.h"
 
+namespace storage {
+
 using namespace cache_test;
 
 class MailResultsTest : public CacheFixture {
@@ -155,3 +157,5 @@ TEST_F(MailResultsTest, PeriodicTaskTimeline) {
   Reopen();
   EXPECT_EQ(kCacheTableAbsent, db_->IsPeriodicTaskDue());
 }
+
+}  // namespace storage

@@ -9,6 +9,8 @@
 #include "storage/cache_database/cache_database.h"
 #include "tests/storage/cache_database/cache_test_support.h"
 
+namespace storage {
+
 using namespace cache_test;
 
 namespace {
@@ -71,7 +73,7 @@ void ExpectFreshTables(Inspector& file, int32_t createdAt) {
 class CacheOpenTest : public CacheFixture {};
 
 TEST_F(CacheOpenTest, NewFileHasEveryTableWithItsFirstRows) {
-  EXPECT_TRUE(FileExists(CacheFilePath(fileName_)));
+  EXPECT_TRUE(FileExists(CacheFilePath(file_name_)));
   ExpectFreshTables(File(), kStart);
   base::RefStringA version;
   EXPECT_EQ(kCacheDone, db_->GetVersion(&version));
@@ -157,7 +159,7 @@ TEST_F(CacheOpenTest, UnreadableVersionLeavesTheTablesAsTheyAre) {
 }
 
 TEST_F(CacheOpenTest, FileThatIsNoDatabaseStaysUntouched) {
-  const std::string name = fileName_ + ".garbage";
+  const std::string name = file_name_ + ".garbage";
   const std::string path = CacheFilePath(name);
   std::string garbage(4096, '\0');
   for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 7919) >> 3);
@@ -355,3 +357,5 @@ TEST_F(CacheAppDataTest, MissingFileNameUsesTheDefault) {
   EXPECT_NE(INVALID_FILE_ATTRIBUTES,
             GetFileAttributesW((scratch.Path() + L"\\Baitward\\Baitward.db").c_str()));
 }
+
+}  // namespace storage

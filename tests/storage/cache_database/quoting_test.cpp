@@ -9,6 +9,8 @@
 #include "storage/sqlite_wrapper/sqlite_wrapper.h"
 #include "tests/storage/cache_database/cache_test_support.h"
 
+namespace storage {
+
 using namespace cache_test;
 
 namespace {
@@ -81,3 +83,5 @@ TEST_F(SqlQuotingTest, OddKeysRoundTripAndNeverAlterTheSql) {
   EXPECT_EQ(kCacheNoRow, db_->GetDomainCounts("%", &count, &countPh));
   EXPECT_EQ(kCacheNoRow, db_->GetDomainCounts("' OR 1=1 --", &count, &countPh));
 }
+
+}  // namespace storage

@@ -6,6 +6,8 @@
 #include "storage/cache_database/cache_database.h"
 #include "tests/storage/cache_database/cache_test_support.h"
 
+namespace storage {
+
 using namespace cache_test;
 
 class StatisticsTest : public CacheFixture {
@@ -114,3 +116,5 @@ TEST_F(StatisticsTest, TopPhishingDomainsMostFirst) {
   EXPECT_NE(nullptr, records);
   CacheDatabase::FreeTopDomainRecords(records);
 }
+
+}  // namespace storage

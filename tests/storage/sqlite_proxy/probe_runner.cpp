@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace storage {
+
 namespace proxy_test {
 
 namespace {
@@ -107,3 +109,5 @@ ProbeResult RunProgram(const std::wstring& program, const std::wstring& argument
 }
 
 }  // namespace proxy_test
+
+}  // namespace storage

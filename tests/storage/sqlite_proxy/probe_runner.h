@@ -6,6 +6,8 @@
 
 #include "foundation/base/platform.h"
 
+namespace storage {
+
 namespace proxy_test {
 
 // The folder of the running test program, with its final backslash (where the build puts
@@ -40,3 +42,5 @@ struct ProbeResult {
 ProbeResult RunProgram(const std::wstring& program, const std::wstring& arguments);
 
 }  // namespace proxy_test
+
+}  // namespace storage

@@ -5,6 +5,8 @@
 
 #include "storage/sqlite_proxy/sqlite_proxy.h"
 
+namespace storage {
+
 namespace {
 
 // Values whose halves differ, so that a lost high word or a double read as an integer shows.
@@ -92,3 +94,5 @@ TEST(ProxyForwarding, VariadicEntriesThrowAlsoWhenLoaded) {
 }
 
 }  // namespace
+
+}  // namespace storage

@@ -4,6 +4,8 @@
 
 #include "tests/storage/sqlite_proxy/probe_runner.h"
 
+namespace storage {
+
 namespace proxy_test {
 namespace {
 
@@ -64,3 +66,5 @@ TEST(ProxyLoading, FolderLengthLimit) {
 
 }  // namespace
 }  // namespace proxy_test
+
+}  // namespace storage

@@ -11,6 +11,10 @@
 
 namespace {
 
+using storage::SqliteProxyException;
+using storage::SqliteProxyGetProcAddressFailedException;
+using storage::SqliteProxyLoadLibraryFailedException;
+
 int failures = 0;
 
 void Expect(bool condition, const char* what) {

@@ -7,6 +7,8 @@
 #include "foundation/base/platform.h"
 #include "tests/storage/sqlite_wrapper/wrapper_test_support.h"
 
+namespace storage {
+
 namespace wrapper_test {
 namespace {
 
@@ -98,3 +100,5 @@ TEST(BinaryTest, ImpossibleBufferSizeIsRefused) {
 
 }  // namespace
 }  // namespace wrapper_test
+
+}  // namespace storage

@@ -1,5 +1,7 @@
 #include "tests/storage/sqlite_wrapper/wrapper_test_support.h"
 
+namespace storage {
+
 namespace wrapper_test {
 namespace {
 
@@ -67,3 +69,5 @@ TEST_F(TableTest, FailureCarriesSqliteText) {
 
 }  // namespace
 }  // namespace wrapper_test
+
+}  // namespace storage

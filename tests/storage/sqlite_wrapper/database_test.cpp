@@ -3,6 +3,8 @@
 #include "foundation/base/platform.h"
 #include "tests/storage/sqlite_wrapper/wrapper_test_support.h"
 
+namespace storage {
+
 namespace wrapper_test {
 namespace {
 
@@ -106,3 +108,5 @@ TEST(DatabaseTest, FailedOpenHandleIsReleasedByTheDestructor) {
 
 }  // namespace
 }  // namespace wrapper_test
+
+}  // namespace storage

@@ -2,6 +2,8 @@
 
 #include "tests/storage/sqlite_wrapper/wrapper_test_support.h"
 
+namespace storage {
+
 namespace wrapper_test {
 namespace {
 
@@ -54,3 +56,5 @@ TEST_F(MemoryDatabase, ErrorOutputOfExecSurvivesInTheText) {
 
 }  // namespace
 }  // namespace wrapper_test
+
+}  // namespace storage

@@ -1,5 +1,7 @@
 #include "tests/storage/sqlite_wrapper/wrapper_test_support.h"
 
+namespace storage {
+
 namespace wrapper_test {
 namespace {
 
@@ -97,3 +99,5 @@ TEST_F(QueryTest, MovedQueryKeepsItsRowAndTheSourceHasNoStatement) {
 
 }  // namespace
 }  // namespace wrapper_test
+
+}  // namespace storage

@@ -3,6 +3,8 @@
 
 #include "tests/storage/sqlite_wrapper/wrapper_test_support.h"
 
+namespace storage {
+
 namespace wrapper_test {
 namespace {
 
@@ -105,3 +107,5 @@ TEST_F(StatementTest, BindFailuresCarryTheirOwnTexts) {
 
 }  // namespace
 }  // namespace wrapper_test
+
+}  // namespace storage

@@ -8,6 +8,8 @@
 
 #include "storage/sqlite_wrapper/sqlite_wrapper.h"
 
+namespace storage {
+
 namespace wrapper_test {
 
 struct Failure {
@@ -45,3 +47,5 @@ class MemoryDatabase : public ::testing::Test {
 };
 
 }  // namespace wrapper_test
+
+}  // namespace storage
