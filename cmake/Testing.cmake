@@ -8,12 +8,18 @@ add_subdirectory(${BAITWARD_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE
 
 include(GoogleTest)
 
-# baitward_add_gtest(NAME name SOURCES ... [LIBS ...] [RESOURCE_LOCK lock ...] [TIMEOUT s])
+# baitward_add_gtest(NAME name SOURCES ... [LIBS ...] [RESOURCE_LOCK lock ...] [TIMEOUT s]
+#                   [STANDINS name ...])
 # One test program; each of its GoogleTest cases becomes one CTest test. Cases are listed
 # when CTest runs (not at build time), since listing needs the Wine server that
-# scripts/test starts.
+# scripts/test starts. STANDINS names loopback stand-ins (tests/support/loopback): every case
+# requires their fixtures and holds their locks.
 function(baitward_add_gtest)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;RESOURCE_LOCK;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;RESOURCE_LOCK;LABELS;STANDINS" ${ARGN})
+  foreach(standin ${T_STANDINS})
+    list(APPEND T_RESOURCE_LOCK loopback_${standin})
+    list(APPEND T_FIXTURES loopback_${standin})
+  endforeach()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
@@ -22,6 +28,9 @@ function(baitward_add_gtest)
   set(props TIMEOUT ${T_TIMEOUT})
   if(T_RESOURCE_LOCK)
     list(APPEND props RESOURCE_LOCK "${T_RESOURCE_LOCK}")
+  endif()
+  if(T_FIXTURES)
+    list(APPEND props FIXTURES_REQUIRED "${T_FIXTURES}")
   endif()
   if(T_LABELS)
     list(APPEND props LABELS "${T_LABELS}")
