@@ -9,22 +9,69 @@ add_subdirectory(${BAITWARD_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE
 include(GoogleTest)
 
 # baitward_add_gtest(NAME name SOURCES ... [LIBS ...] [RESOURCE_LOCK lock ...] [TIMEOUT s]
-#                   [STANDINS name ...])
+#                   [LABELS ...] [STANDINS name ...])
 # One test program; each of its GoogleTest cases becomes one CTest test. Cases are listed
 # when CTest runs (not at build time), since listing needs the Wine server that
 # scripts/test starts. STANDINS names loopback stand-ins (tests/support/loopback): every case
 # requires their fixtures and holds their locks.
+#
+# baitward_add_gtest(NAME name AGAIN PREFIX prefix DLL_OVERRIDES entry ... [RESOURCE_LOCK ...]
+#                   [TIMEOUT s] [LABELS ...] [STANDINS name ...])
+# Registers the program that an earlier call built once more: every case again, its name
+# preceded by prefix (say "NoAlphaBlend."), run with Wine's DLL overrides extended by the
+# entries (say "msimg32=d" or "uxtheme=d", so that the library cannot be loaded). The cases keep
+# the first registration's resource locks, fixtures, time-out and labels unless the call names
+# others. A program reads the overrides it runs under from its environment (WINEDLLOVERRIDES).
+set(BAITWARD_WINE_DLL_OVERRIDES "mscoree,mshtml=" CACHE STRING
+    "Wine's DLL overrides of every test run (scripts/wine-env sets the same)")
+
 function(baitward_add_gtest)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;RESOURCE_LOCK;LABELS;STANDINS" ${ARGN})
+  cmake_parse_arguments(T "AGAIN" "NAME;TIMEOUT;PREFIX"
+                        "SOURCES;LIBS;RESOURCE_LOCK;LABELS;STANDINS;DLL_OVERRIDES" ${ARGN})
   foreach(standin ${T_STANDINS})
     list(APPEND T_RESOURCE_LOCK loopback_${standin})
     list(APPEND T_FIXTURES loopback_${standin})
   endforeach()
+  set(discover_args)
+  if(T_AGAIN)
+    if(NOT TARGET ${T_NAME} OR NOT T_PREFIX OR NOT T_DLL_OVERRIDES OR T_SOURCES)
+      message(FATAL_ERROR
+        "baitward_add_gtest AGAIN needs a program built before, a PREFIX and DLL_OVERRIDES, and no SOURCES")
+    endif()
+    foreach(kept TIMEOUT RESOURCE_LOCK FIXTURES LABELS)
+      if(NOT T_${kept})
+        get_target_property(T_${kept} ${T_NAME} BAITWARD_GTEST_${kept})
+        if(NOT T_${kept})
+          set(T_${kept} "")
+        endif()
+      endif()
+    endforeach()
+    # Wine separates its entries with ';', which CMake would take for a list separator on the
+    # way through the discovery script: the environment is set by a file of our own that CTest
+    # reads after the discovered cases, with the separators escaped once.
+    set(overrides "${BAITWARD_WINE_DLL_OVERRIDES}")
+    foreach(entry ${T_DLL_OVERRIDES})
+      string(APPEND overrides "\\;${entry}")
+    endforeach()
+    string(MAKE_C_IDENTIFIER "${T_NAME}_${T_PREFIX}" list_name)
+    set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${list_name}_environment.cmake)
+    file(WRITE ${env_file}
+      "if(${list_name}_TESTS)\n"
+      "  set_tests_properties(\${${list_name}_TESTS} PROPERTIES ENVIRONMENT \"WINEDLLOVERRIDES=${overrides}\")\n"
+      "endif()\n")
+    list(APPEND discover_args TEST_PREFIX "${T_PREFIX}" TEST_LIST ${list_name}_TESTS)
+  else()
+    add_executable(${T_NAME} ${T_SOURCES})
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+    set_target_properties(${T_NAME} PROPERTIES
+      BAITWARD_GTEST_TIMEOUT "${T_TIMEOUT}"
+      BAITWARD_GTEST_RESOURCE_LOCK "${T_RESOURCE_LOCK}"
+      BAITWARD_GTEST_FIXTURES "${T_FIXTURES}"
+      BAITWARD_GTEST_LABELS "${T_LABELS}")
+  endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
-  add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   set(props TIMEOUT ${T_TIMEOUT})
   if(T_RESOURCE_LOCK)
     list(APPEND props RESOURCE_LOCK "${T_RESOURCE_LOCK}")
@@ -36,8 +83,12 @@ function(baitward_add_gtest)
     list(APPEND props LABELS "${T_LABELS}")
   endif()
   gtest_discover_tests(${T_NAME}
+    ${discover_args}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
     WORKING_DIRECTORY ${BAITWARD_BIN_DIR}
     PROPERTIES ${props})
+  if(T_AGAIN)
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
+  endif()
 endfunction()
