@@ -61,6 +61,7 @@ function(baitward_add_gtest)
       "endif()\n")
     list(APPEND discover_args TEST_PREFIX "${T_PREFIX}" TEST_LIST ${list_name}_TESTS)
   else()
+    set(list_name ${T_NAME})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
     set_target_properties(${T_NAME} PROPERTIES
@@ -72,22 +73,34 @@ function(baitward_add_gtest)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
-  set(props TIMEOUT ${T_TIMEOUT})
-  if(T_RESOURCE_LOCK)
-    list(APPEND props RESOURCE_LOCK "${T_RESOURCE_LOCK}")
-  endif()
-  if(T_FIXTURES)
-    list(APPEND props FIXTURES_REQUIRED "${T_FIXTURES}")
-  endif()
-  if(T_LABELS)
-    list(APPEND props LABELS "${T_LABELS}")
-  endif()
   gtest_discover_tests(${T_NAME}
     ${discover_args}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
     WORKING_DIRECTORY ${BAITWARD_BIN_DIR}
-    PROPERTIES ${props})
+    PROPERTIES TIMEOUT ${T_TIMEOUT})
+  # Locks, fixtures and labels may have several values, which gtest_discover_tests would take
+  # apart (its PROPERTIES travel as one flat list, so a second lock would be read as the next
+  # property's name): they are set on the listed cases by a file of our own that CTest reads
+  # after the list.
+  if(T_RESOURCE_LOCK OR T_FIXTURES OR T_LABELS)
+    set(props_file ${CMAKE_CURRENT_BINARY_DIR}/${list_name}_properties.cmake)
+    set(props "")
+    foreach(prop RESOURCE_LOCK FIXTURES LABELS)
+      if(T_${prop})
+        set(name ${prop})
+        if(prop STREQUAL "FIXTURES")
+          set(name FIXTURES_REQUIRED)
+        endif()
+        string(APPEND props " ${name} \"${T_${prop}}\"")
+      endif()
+    endforeach()
+    file(WRITE ${props_file}
+      "foreach(test IN LISTS ${list_name}_TESTS)\n"
+      "  set_tests_properties(\"\${test}\" PROPERTIES${props})\n"
+      "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props_file})
+  endif()
   if(T_AGAIN)
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
   endif()
