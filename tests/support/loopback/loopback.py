@@ -27,6 +27,7 @@ given must match. A reply:
   "repeat"        the body is sent this many times over (large answers)
   "cut"           the Content-Length claims this many bytes more than are sent; the
                   connection is closed after the body
+  "close_after"   true: "Connection: close", the connection ends after this answer
   "silence"       seconds to wait without answering; the connection is then closed
   "close"         true: the connection is closed at once without an answer
 
@@ -143,12 +144,15 @@ class ScriptedHandler(http.server.BaseHTTPRequestHandler):
     """Answers every request from the stand-in's script and logs it.
 
     Subclasses set default_reply, and may override inspect() to add keys to the log record
-    (and see the raw body) before the reply is chosen."""
+    (and see the raw body) before the reply is chosen, or to answer themselves."""
 
     protocol_version = "HTTP/1.1"
     server_version = "LoopbackStandIn/1.0"
     sys_version = ""
     default_reply = {"status": 404, "body": "no script\n"}
+    # True: every connection ends after one answer, so that each request connects (and
+    # shakes hands) afresh instead of reusing a kept-alive connection.
+    close_after_reply = False
 
     def log_message(self, format, *args):  # the JSON log is the record; keep .out quiet
         pass
@@ -197,8 +201,10 @@ class ScriptedHandler(http.server.BaseHTTPRequestHandler):
             record["header:" + name.lower()] = value
         return record
 
-    def inspect(self, record, body):
-        """Hook for stand-ins: add keys to the record."""
+    def inspect(self, record, body, script):
+        """Hook for stand-ins: add keys to the record; a reply returned here is sent instead
+        of the script's."""
+        return None
 
     def handle_scripted(self):
         try:
@@ -208,8 +214,10 @@ class ScriptedHandler(http.server.BaseHTTPRequestHandler):
             self.close_connection = True
             return
         record = self.request_record(body)
-        self.inspect(record, body)
-        reply = choose_reply(self.server.stand_in.script(), record, self.default_reply)
+        script = self.server.stand_in.script()
+        reply = self.inspect(record, body, script)
+        if reply is None:
+            reply = choose_reply(script, record, self.default_reply)
         record["reply_status"] = int(reply.get("status", 200))
         self.server.stand_in.log(record)
         self.send_reply(reply)
@@ -236,7 +244,7 @@ class ScriptedHandler(http.server.BaseHTTPRequestHandler):
         for _, (k, v) in headers.items():
             self.send_header(k, str(v))
         self.send_header("Content-Length", str(len(body) + cut))
-        if cut:
+        if cut or self.close_after_reply or reply.get("close_after"):
             self.send_header("Connection", "close")
             self.close_connection = True
         self.end_headers()
