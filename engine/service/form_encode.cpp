@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "foundation/base/dcheck.h"
+
 namespace engine {
 
 namespace {
@@ -41,6 +43,7 @@ char* FormEncode(const char* value, int32_t* length, const char* prefix) {
       *p++ = kHex[c & 15];
     }
   }
+  BAITWARD_DCHECK(static_cast<size_t>(p - out) <= 3 * valueLength + prefixLength);
   *p = 0;
   *length = static_cast<int32_t>(p - out);
   return out;

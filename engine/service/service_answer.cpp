@@ -4,6 +4,8 @@
 #include <exception>
 #include <new>
 
+#include "foundation/base/dcheck.h"
+
 namespace engine {
 
 const char kBadFormatPayload[] = "000:BAD FORMAT";
@@ -34,7 +36,8 @@ ServiceResult Parse(const base::RefStringA& answer, base::RefStringA* payload, c
       lineFeedAt ? static_cast<int>(static_cast<const char*>(lineFeedAt) - text) : -1;
   if (lineFeed < colon) return kServiceNoLineFeed;  // none, or one inside the status
   ServiceResult result = kServiceBadValue;
-  const char digit = text[lineFeed - 1];  // lineFeed > colon >= 1
+  BAITWARD_DCHECK(lineFeed > colon && colon >= 1 && lineFeed < length);
+  const char digit = text[lineFeed - 1];
   if (digit == '0' || digit == '1' || digit == '2') {
     *verdict = new (std::nothrow) char[2];
     if (*verdict == nullptr) return kServiceNoMemory;
