@@ -60,6 +60,40 @@ TEST_F(ServicePostTest, SignedMailsReachTheServiceAsTheyAre) {
   }
 }
 
+TEST_F(ServicePostTest, TheServiceChecksTheSignature) {
+  RefStringA signedBody;
+  ASSERT_EQ(engine::BuildMailCheckBody("Subject: x\r\n\r\nbody", &signedBody),
+            engine::kServiceOk);
+  std::string tampered = Str(signedBody);
+  tampered[tampered.find("body")] = 'B';
+  RefStringA domainBody;
+  ASSERT_EQ(engine::BuildDomainBody("example.com", &domainBody), engine::kServiceOk);
+  struct Case {
+    const char* what;
+    std::string body;
+    const char* signature;  // as the stand-in judged it
+    const char* answer;
+  };
+  const Case kCases[] = {
+      {"signed with key A", Str(signedBody), "A", "OK:0\n"},
+      {"signed with key B", Str(domainBody), "B", "OK:0\n"},
+      {"changed after signing", tampered, "bad", "ERROR:100 bad signature\n"},
+      {"not signed", "email=x", "none", "ERROR:100 bad signature\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    loopback::ClearLog(kService);
+    RefStringA answer;
+    ASSERT_EQ(engine::PostToService(c.body.data(), static_cast<uint32_t>(c.body.size()),
+                                    &answer),
+              engine::kServiceOk);
+    EXPECT_EQ(Str(answer), c.answer);
+    const auto log = Log(kService);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].Get("signature"), c.signature);
+  }
+}
+
 TEST_F(ServicePostTest, AnswersMustArriveWhole) {
   std::string large;
   for (int i = 0; i < 1000; ++i) large += static_cast<char>('a' + i % 26);

@@ -140,6 +140,11 @@ class LoopbackTest(unittest.TestCase):
         answer = raw_exchange(self.server.port, b"GET / HTTP/1.1\r\nHost: a\r\n\r\n")
         self.assertIn(b"Content-Length: 15", answer)
         self.assertTrue(answer.endswith(b"\r\n\r\n12345"))
+        self.server.write_script({"reply": {"body": "x", "close_after": True}})
+        # One answer, then the connection ends: the second request on it gets nothing.
+        answer = raw_exchange(self.server.port, b"GET / HTTP/1.1\r\n\r\nGET / HTTP/1.1\r\n\r\n")
+        self.assertIn(b"Connection: close", answer)
+        self.assertEqual(answer.count(b"HTTP/1.1 200"), 1)
         self.server.write_script({"reply": {"close": True}})
         self.assertEqual(raw_exchange(self.server.port, b"GET / HTTP/1.1\r\n\r\n"), b"")
         self.server.write_script({"reply": {"silence": 1.5}})
