@@ -1,6 +1,7 @@
 #include "engine/service/signed_body.h"
 
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <new>
 

@@ -1,5 +1,6 @@
 #include "engine/service/update_xml.h"
 
+#include <exception>
 #include <string>
 
 #include "engine/domain_info/xml_document.h"
