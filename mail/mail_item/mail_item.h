@@ -14,10 +14,9 @@
 
 #include "foundation/base/ref_string.h"
 #include "mail/links/link_collection.h"
+#include "mail/mail_item/mail_rating.h"
 
 namespace mail {
-
-using MailRating = int32_t;
 
 class MailItem {
  public:
@@ -33,6 +32,7 @@ class MailItem {
   const char* GetMessageId() const;
   void SetMessageId(const char* id);
 
+  // kRatingFailed until set.
   MailRating GetRating() const { return rating_; }
   // Also marks the mail as rated.
   void SetRating(MailRating rating);
@@ -85,7 +85,7 @@ class MailItem {
   bool has_message_id_ = false;
   uint32_t header_length_ = 0;
   LinkCollection links_;
-  MailRating rating_ = -1;
+  MailRating rating_ = kRatingFailed;
   uint8_t rated_ = 0;
   uint32_t check_flags_ = 0;
   base::RefStringW subject_;

@@ -75,7 +75,7 @@ CacheDatabase::~CacheDatabase() {
   }
 }
 
-int CacheDatabase::Open(const char* fileName) {
+CacheResult CacheDatabase::Open(const char* fileName) {
   if (!fileName) fileName = kDefaultFileName;
   base::ScopedLock lock(&lock_);
   try {
@@ -109,8 +109,8 @@ int CacheDatabase::Open(const char* fileName) {
   return kCacheDone;
 }
 
-int CacheDatabase::CreateTables() {
-  return Guarded([&]() -> int {
+CacheResult CacheDatabase::CreateTables() {
+  return Guarded([&]() -> CacheResult {
     base::RefStringA version;
     const int versionState = GetVersion(&version);
     const bool current =
@@ -122,32 +122,42 @@ int CacheDatabase::CreateTables() {
     if (!current && !rebuild) return kCacheFailed;
 
     // One transaction: a crash cannot leave half a rebuild, or a table without its first rows.
+    // Returning without Release rolls everything back (the savepoint's destructor).
     cache_sql::Savepoint transaction(this, "CreateTables");
-    bool failed = false;
     if (rebuild) {
+      // A table that stays would keep its old schema under the new version: the rebuild fails
+      // and the file stays as it was.
       const char* const tables[] = {kInfoTable, kClearTable, kStatsCacheTable,   kDomainTable,
                                     kHostTable, kStatsTable, kStatsTrafficTable, kVersionTable};
-      for (const char* table : tables) DropTable(table);
-      if (CreateVersionTable(kVersion) != kCacheDone) failed = true;
+      for (const char* table : tables) {
+        const CacheResult dropped = DropTable(table);
+        if (dropped != kCacheDone && dropped != kCacheNoTableToDrop) return kCacheFailed;
+      }
+      if (CreateVersionTable(kVersion) != kCacheDone) return kCacheFailed;
     }
-    const int created[] = {CreateInfoTable(),       CreateDomainTable(), CreateHostTable(),
-                           CreateStatsCacheTable(), CreateStatsTable(),  CreateStatsTrafficTable()};
-    for (int result : created) {
+    const CacheResult created[] = {CreateInfoTable(),       CreateDomainTable(),
+                                   CreateHostTable(),       CreateStatsCacheTable(),
+                                   CreateStatsTable(),      CreateStatsTrafficTable()};
+    bool failed = false;
+    for (CacheResult result : created) {
       if (result != kCacheDone && result != kCacheTableExists) failed = true;
     }
+    // A rebuild takes effect whole or not at all. Without one, each creator has made its table
+    // with its first rows or nothing, and the tables that could be made are kept.
+    if (failed && rebuild) return kCacheFailed;
     transaction.Release();
     return failed ? kCacheFailed : kCacheDone;
   });
 }
 
-int CacheDatabase::TableState(const char* table) {
+CacheResult CacheDatabase::TableState(const char* table) {
   return Guarded(
-      [&]() -> int { return tableExists(table) ? kCacheTableExists : kCacheTableAbsent; });
+      [&]() -> CacheResult { return tableExists(table) ? kCacheTableExists : kCacheTableAbsent; });
 }
 
-int CacheDatabase::DropTable(const char* table) {
-  return Guarded([&]() -> int {
-    const int state = TableState(table);
+CacheResult CacheDatabase::DropTable(const char* table) {
+  return Guarded([&]() -> CacheResult {
+    const CacheResult state = TableState(table);
     if (state == kCacheTableAbsent) return kCacheNoTableToDrop;
     if (state != kCacheTableExists) return state;
     CppSQLite3Buffer sql;
@@ -156,15 +166,15 @@ int CacheDatabase::DropTable(const char* table) {
   });
 }
 
-int CacheDatabase::CreateInfoTable() {
+CacheResult CacheDatabase::CreateInfoTable() {
   if (!open_) return kCacheNotOpen;
-  const int state = TableState(kInfoTable);
-  return Guarded([&]() -> int {
+  const CacheResult state = TableState(kInfoTable);
+  return Guarded([&]() -> CacheResult {
     if (state != kCacheTableAbsent) return state;
     // Info and its scheduling rows come together or not at all.
     cache_sql::Savepoint step(this, "CreateInfo");
     execDML(kCreateInfo);
-    const int dropped = DropTable(kClearTable);
+    const CacheResult dropped = DropTable(kClearTable);
     if (dropped != kCacheDone && dropped != kCacheNoTableToDrop) return kCacheFailed;
     execDML(kCreateClear);
     const int32_t now = CacheClockNow();
@@ -181,64 +191,64 @@ namespace {
 
 // Runs the table's statement and then its first rows, together, when the table is absent.
 template <typename Rows>
-int CreateTableWithRows(CacheDatabase* db, const char* table, const char* savepoint,
-                        const char* create, Rows rows) {
-  const int state = db->TableState(table);
+CacheResult CreateTableWithRows(CacheDatabase* db, const char* table, const char* savepoint,
+                                const char* create, Rows rows) {
+  const CacheResult state = db->TableState(table);
   if (state != kCacheTableAbsent) return state;
   cache_sql::Savepoint step(db, savepoint);
   db->execDML(create);
-  const int result = rows();
+  const CacheResult result = rows();
   if (result == kCacheDone) step.Release();
   return result;
 }
 
-int NoRows() { return kCacheDone; }
+CacheResult NoRows() { return kCacheDone; }
 
 }  // namespace
 
-int CacheDatabase::CreateDomainTable() {
-  return Guarded([&]() -> int {
+CacheResult CacheDatabase::CreateDomainTable() {
+  return Guarded([&]() -> CacheResult {
     return CreateTableWithRows(this, kDomainTable, "CreateDomain", kCreateDomain, NoRows);
   });
 }
 
-int CacheDatabase::CreateHostTable() {
-  return Guarded([&]() -> int {
+CacheResult CacheDatabase::CreateHostTable() {
+  return Guarded([&]() -> CacheResult {
     return CreateTableWithRows(this, kHostTable, "CreateHost", kCreateHost, NoRows);
   });
 }
 
-int CacheDatabase::CreateStatsCacheTable() {
-  return Guarded([&]() -> int {
+CacheResult CacheDatabase::CreateStatsCacheTable() {
+  return Guarded([&]() -> CacheResult {
     return CreateTableWithRows(this, kStatsCacheTable, "CreateStatsCache", kCreateStatsCache,
-                               [&]() -> int {
+                               [&]() -> CacheResult {
                                  execDML("INSERT INTO StatsCache VALUES (1, 0, 0, 0);");
                                  return kCacheDone;
                                });
   });
 }
 
-int CacheDatabase::CreateStatsTable() {
-  return Guarded([&]() -> int {
+CacheResult CacheDatabase::CreateStatsTable() {
+  return Guarded([&]() -> CacheResult {
     return CreateTableWithRows(this, kStatsTable, "CreateStats", kCreateStats,
-                               [&]() -> int { return InsertStats(0, 0, 0, 0); });
+                               [&]() -> CacheResult { return InsertStats(0, 0, 0, 0); });
   });
 }
 
-int CacheDatabase::CreateStatsTrafficTable() {
-  return Guarded([&]() -> int {
+CacheResult CacheDatabase::CreateStatsTrafficTable() {
+  return Guarded([&]() -> CacheResult {
     return CreateTableWithRows(this, kStatsTrafficTable, "CreateStatsTraffic", kCreateStatsTraffic,
-                               [&]() -> int {
+                               [&]() -> CacheResult {
                                  execDML("INSERT INTO StatsTraffic VALUES (1, 0, 0, 0);");
                                  return kCacheDone;
                                });
   });
 }
 
-int CacheDatabase::CreateVersionTable(const char* version) {
-  return Guarded([&]() -> int {
+CacheResult CacheDatabase::CreateVersionTable(const char* version) {
+  return Guarded([&]() -> CacheResult {
     if (!IsVersionArgument(version)) return kCacheBadArgument;
-    return CreateTableWithRows(this, kVersionTable, "CreateVersion", kCreateVersion, [&]() -> int {
+    return CreateTableWithRows(this, kVersionTable, "CreateVersion", kCreateVersion, [&]() -> CacheResult {
       CppSQLite3Buffer sql;
       execDML(Checked(sql.format("INSERT INTO DBVersion VALUES ( 1, %Q);", version)));
       return kCacheDone;
@@ -246,9 +256,9 @@ int CacheDatabase::CreateVersionTable(const char* version) {
   });
 }
 
-int CacheDatabase::GetVersion(base::RefStringA* version) {
-  return Guarded([&]() -> int {
-    const int state = TableState(kVersionTable);
+CacheResult CacheDatabase::GetVersion(base::RefStringA* version) {
+  return Guarded([&]() -> CacheResult {
+    const CacheResult state = TableState(kVersionTable);
     if (state != kCacheTableExists) return state;
     CppSQLite3Query query = execQuery("SELECT * FROM DBVersion WHERE PK = 1;");
     int rows = 0;
@@ -258,8 +268,8 @@ int CacheDatabase::GetVersion(base::RefStringA* version) {
   });
 }
 
-int CacheDatabase::UpdateVersion(const char* version) {
-  return Guarded([&]() -> int {
+CacheResult CacheDatabase::UpdateVersion(const char* version) {
+  return Guarded([&]() -> CacheResult {
     if (!IsVersionArgument(version)) return kCacheBadArgument;
     CppSQLite3Buffer sql;
     execDML(Checked(sql.format("UPDATE DBVersion SET dbVersion = %Q WHERE PK = %d", version, 1)));

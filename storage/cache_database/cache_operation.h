@@ -14,7 +14,7 @@
 namespace storage {
 
 template <typename Body>
-int CacheDatabase::Guarded(Body body) {
+CacheResult CacheDatabase::Guarded(Body body) {
   if (!open_) return kCacheNotOpen;
   base::ScopedLock lock(&lock_);
   try {

@@ -1,9 +1,10 @@
-// The result codes that every cache database operation returns.
+// The result codes that every cache database operation returns. The type is [[nodiscard]]:
+// a caller that drops a result is told so by the compiler.
 #pragma once
 
 namespace storage {
 
-enum CacheResult : int {
+enum [[nodiscard]] CacheResult : int {
   kCacheDone = 0,  // the row was read, or the change was made
   kCacheTableExists = 1,
   kCacheTableAbsent = 2,

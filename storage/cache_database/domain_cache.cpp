@@ -72,7 +72,7 @@ int ReadDomainRows(CacheDatabase* db, const char* domain, DomainRow* row) {
   return rows;
 }
 
-int WriteCounts(CacheDatabase* db, const char* domain, int count, int countPh) {
+CacheResult WriteCounts(CacheDatabase* db, const char* domain, int count, int countPh) {
   CppSQLite3Buffer sql;
   db->execDML(
       Checked(sql.format("UPDATE Domain SET Count = %d, CountPh = %d WHERE DomainName = %Q;", count,
@@ -82,8 +82,8 @@ int WriteCounts(CacheDatabase* db, const char* domain, int count, int countPh) {
 
 // The readers of the report windows: the expanded XML and the country of the domain, and
 // with popularity and domainAge also those.
-int ReadDomainDetails(CacheDatabase* db, const char* domain, base::RefStringW* xml,
-                      base::RefStringW* country, int* popularity, int* domainAge) {
+CacheResult ReadDomainDetails(CacheDatabase* db, const char* domain, base::RefStringW* xml,
+                              base::RefStringW* country, int* popularity, int* domainAge) {
   CppSQLite3Buffer sql;
   CppSQLite3Query query =
       db->execQuery(Checked(sql.format("SELECT * FROM Domain WHERE DomainName = %Q;", domain)));
@@ -107,10 +107,10 @@ bool IsCountryCode(const char* country) { return country && std::strlen(country)
 
 }  // namespace
 
-int CacheDatabase::LookupDomain(const char* domain, bool* stale, bool isPhishing) {
+CacheResult CacheDatabase::LookupDomain(const char* domain, bool* stale, bool isPhishing) {
   if (!open_) return kCacheNotOpen;
   *stale = false;
-  return Guarded([&]() -> int {
+  return Guarded([&]() -> CacheResult {
     DomainRow row;
     const int rows = ReadDomainRows(this, domain, &row);
     if (rows == 0) return kCacheNoRow;
@@ -121,11 +121,11 @@ int CacheDatabase::LookupDomain(const char* domain, bool* stale, bool isPhishing
   });
 }
 
-int CacheDatabase::AddDomain(const char* domain, const char* xml, const char* country,
+CacheResult CacheDatabase::AddDomain(const char* domain, const char* xml, const char* country,
                              int popularity, int domainAge, bool flag, bool isPhishing) {
   if (!open_) return kCacheNotOpen;
   const int phishingCount = isPhishing ? 1 : 0;
-  return Guarded([&]() -> int {
+  return Guarded([&]() -> CacheResult {
     const int now = CacheClockNow();
     const char* status = StatusText(xml, flag);
     const char* geoIp = IsCountryCode(country) ? country : "";
@@ -155,8 +155,8 @@ int CacheDatabase::AddDomain(const char* domain, const char* xml, const char* co
   });
 }
 
-int CacheDatabase::UpdateDomain(const char* domain, const char* xml, bool flag, bool isPhishing) {
-  return Guarded([&]() -> int {
+CacheResult CacheDatabase::UpdateDomain(const char* domain, const char* xml, bool flag, bool isPhishing) {
+  return Guarded([&]() -> CacheResult {
     const int now = CacheClockNow();
     const char* status = StatusText(xml, flag);
     DomainRow row;
@@ -181,10 +181,10 @@ int CacheDatabase::UpdateDomain(const char* domain, const char* xml, bool flag, 
   });
 }
 
-int CacheDatabase::SetDomainGeoIP(const char* domain, const char* country) {
+CacheResult CacheDatabase::SetDomainGeoIP(const char* domain, const char* country) {
   if (!open_) return kCacheNotOpen;
   if (!IsCountryCode(country)) return kCacheBadArgument;
-  return Guarded([&]() -> int {
+  return Guarded([&]() -> CacheResult {
     DomainRow row;
     const int rows = ReadDomainRows(this, domain, &row);
     if (rows == 0) return kCacheNoRow;
@@ -196,21 +196,21 @@ int CacheDatabase::SetDomainGeoIP(const char* domain, const char* country) {
   });
 }
 
-int CacheDatabase::GetDomainXml(const char* domain, base::RefStringW* xml,
+CacheResult CacheDatabase::GetDomainXml(const char* domain, base::RefStringW* xml,
                                 base::RefStringW* country) {
   return Guarded(
-      [&]() -> int { return ReadDomainDetails(this, domain, xml, country, nullptr, nullptr); });
+      [&]() -> CacheResult { return ReadDomainDetails(this, domain, xml, country, nullptr, nullptr); });
 }
 
-int CacheDatabase::GetDomainDetails(const char* domain, base::RefStringW* xml,
+CacheResult CacheDatabase::GetDomainDetails(const char* domain, base::RefStringW* xml,
                                     base::RefStringW* country, int* popularity, int* domainAge) {
-  return Guarded([&]() -> int {
+  return Guarded([&]() -> CacheResult {
     return ReadDomainDetails(this, domain, xml, country, popularity, domainAge);
   });
 }
 
-int CacheDatabase::CountDomainHit(const char* domain, bool isPhishing) {
-  return Guarded([&]() -> int {
+CacheResult CacheDatabase::CountDomainHit(const char* domain, bool isPhishing) {
+  return Guarded([&]() -> CacheResult {
     int count = 0;
     int countPh = 0;
     if (GetDomainCounts(domain, &count, &countPh) != kCacheDone) return kCacheFailed;
@@ -223,10 +223,10 @@ int CacheDatabase::CountDomainHit(const char* domain, bool isPhishing) {
   });
 }
 
-int CacheDatabase::GetDomainCounts(const char* domain, int* count, int* countPh) {
+CacheResult CacheDatabase::GetDomainCounts(const char* domain, int* count, int* countPh) {
   if (!open_) return kCacheNotOpen;
   if (!domain) return kCacheBadArgument;
-  return Guarded([&]() -> int {
+  return Guarded([&]() -> CacheResult {
     DomainRow row;
     const int rows = ReadDomainRows(this, domain, &row);
     if (rows == 1) {
@@ -237,12 +237,12 @@ int CacheDatabase::GetDomainCounts(const char* domain, int* count, int* countPh)
   });
 }
 
-int CacheDatabase::SetDomainCounts(const char* domain, int count, int countPh) {
-  return Guarded([&]() -> int { return WriteCounts(this, domain, count, countPh); });
+CacheResult CacheDatabase::SetDomainCounts(const char* domain, int count, int countPh) {
+  return Guarded([&]() -> CacheResult { return WriteCounts(this, domain, count, countPh); });
 }
 
-int CacheDatabase::IncrementDomainCounts(const char* domain, bool isPhishing) {
-  return Guarded([&]() -> int {
+CacheResult CacheDatabase::IncrementDomainCounts(const char* domain, bool isPhishing) {
+  return Guarded([&]() -> CacheResult {
     DomainRow row;
     if (ReadDomainRows(this, domain, &row) != 1) return kCacheNoRow;
     return WriteCounts(this, domain, row.count + 1, row.countPh + (isPhishing ? 1 : 0));

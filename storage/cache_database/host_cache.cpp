@@ -7,8 +7,8 @@ namespace storage {
 
 using cache_sql::Checked;
 
-int CacheDatabase::LookupHost(const char* host, bool* refresh) {
-  return Guarded([&]() -> int {
+CacheResult CacheDatabase::LookupHost(const char* host, bool* refresh) {
+  return Guarded([&]() -> CacheResult {
     *refresh = false;
     CppSQLite3Buffer sql;
     CppSQLite3Query query =
@@ -24,8 +24,8 @@ int CacheDatabase::LookupHost(const char* host, bool* refresh) {
   });
 }
 
-int CacheDatabase::GetHostPopularity(const char* host, int* popularity) {
-  return Guarded([&]() -> int {
+CacheResult CacheDatabase::GetHostPopularity(const char* host, int* popularity) {
+  return Guarded([&]() -> CacheResult {
     CppSQLite3Buffer sql;
     CppSQLite3Query query =
         execQuery(Checked(sql.format("SELECT * FROM Host WHERE HostName = %Q;", host)));
@@ -36,8 +36,8 @@ int CacheDatabase::GetHostPopularity(const char* host, int* popularity) {
   });
 }
 
-int CacheDatabase::AddHost(const char* host, int popularity) {
-  return Guarded([&]() -> int {
+CacheResult CacheDatabase::AddHost(const char* host, int popularity) {
+  return Guarded([&]() -> CacheResult {
     CppSQLite3Buffer sql;
     const int inserted =
         execDML(Checked(sql.format("INSERT INTO Host VALUES (%Q, %d, %Q, %d);", host,
@@ -46,8 +46,8 @@ int CacheDatabase::AddHost(const char* host, int popularity) {
   });
 }
 
-int CacheDatabase::UpdateHost(const char* host, int popularity) {
-  return Guarded([&]() -> int {
+CacheResult CacheDatabase::UpdateHost(const char* host, int popularity) {
+  return Guarded([&]() -> CacheResult {
     CppSQLite3Buffer sql;
     const int changed = execDML(
         Checked(sql.format("UPDATE Host SET Popularity = %d, Lastupdate = %d WHERE HostName = %Q;",

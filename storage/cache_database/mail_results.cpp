@@ -19,8 +19,8 @@ const int32_t kResultAge = 1209600;
 
 }  // namespace
 
-int CacheDatabase::AddInfo(const char* messageId, base::RefStringA infoText, const char* status) {
-  return Guarded([&]() -> int {
+CacheResult CacheDatabase::AddInfo(const char* messageId, base::RefStringA infoText, const char* status) {
+  return Guarded([&]() -> CacheResult {
     CppSQLite3Buffer sql;
     execDML(
         Checked(sql.format("INSERT INTO Info VALUES (%Q, %Q, %d, %d, %Q, 0);", messageId,
@@ -29,9 +29,9 @@ int CacheDatabase::AddInfo(const char* messageId, base::RefStringA infoText, con
   });
 }
 
-int CacheDatabase::GetInfo(const char* messageId, base::RefStringW* infoText, bool* isComplete,
+CacheResult CacheDatabase::GetInfo(const char* messageId, base::RefStringW* infoText, bool* isComplete,
                            int* status) {
-  return Guarded([&]() -> int {
+  return Guarded([&]() -> CacheResult {
     CppSQLite3Buffer sql;
     CppSQLite3Query query =
         execQuery(Checked(sql.format("SELECT * FROM Info WHERE MessageID = %Q;", messageId)));
@@ -47,8 +47,8 @@ int CacheDatabase::GetInfo(const char* messageId, base::RefStringW* infoText, bo
   });
 }
 
-int CacheDatabase::SetInfoComplete(const char* messageId) {
-  return Guarded([&]() -> int {
+CacheResult CacheDatabase::SetInfoComplete(const char* messageId) {
+  return Guarded([&]() -> CacheResult {
     CppSQLite3Buffer sql;
     execDML(
         Checked(sql.format("UPDATE Info SET IsComplete = '1' WHERE MessageID = %Q;", messageId)));
@@ -56,8 +56,8 @@ int CacheDatabase::SetInfoComplete(const char* messageId) {
   });
 }
 
-int CacheDatabase::SetInfoStatus(const char* messageId, int status) {
-  return Guarded([&]() -> int {
+CacheResult CacheDatabase::SetInfoStatus(const char* messageId, int status) {
+  return Guarded([&]() -> CacheResult {
     if (status < 0 || status > 2) return kCacheBadArgument;
     const char text[2] = {static_cast<char>('0' + status), 0};
     CppSQLite3Buffer sql;
@@ -67,8 +67,8 @@ int CacheDatabase::SetInfoStatus(const char* messageId, int status) {
   });
 }
 
-int CacheDatabase::GetShowCount(const char* messageId, int* count) {
-  return Guarded([&]() -> int {
+CacheResult CacheDatabase::GetShowCount(const char* messageId, int* count) {
+  return Guarded([&]() -> CacheResult {
     CppSQLite3Buffer sql;
     CppSQLite3Query query =
         execQuery(Checked(sql.format("SELECT * FROM Info WHERE MessageID = %Q;", messageId)));
@@ -79,8 +79,8 @@ int CacheDatabase::GetShowCount(const char* messageId, int* count) {
   });
 }
 
-int CacheDatabase::SetShowCount(const char* messageId, int count) {
-  return Guarded([&]() -> int {
+CacheResult CacheDatabase::SetShowCount(const char* messageId, int count) {
+  return Guarded([&]() -> CacheResult {
     CppSQLite3Buffer sql;
     execDML(Checked(
         sql.format("UPDATE Info SET ShowCount = %d WHERE MessageID = %Q;", count, messageId)));
@@ -88,17 +88,17 @@ int CacheDatabase::SetShowCount(const char* messageId, int count) {
   });
 }
 
-int CacheDatabase::DeleteInfo(const char* messageId) {
-  return Guarded([&]() -> int {
+CacheResult CacheDatabase::DeleteInfo(const char* messageId) {
+  return Guarded([&]() -> CacheResult {
     CppSQLite3Buffer sql;
     execDML(Checked(sql.format("DELETE FROM Info WHERE MessageID = %Q;", messageId)));
     return kCacheDone;
   });
 }
 
-int CacheDatabase::CleanupInfo() {
-  return Guarded([&]() -> int {
-    int state = TableState(cache_schema::kClearTable);
+CacheResult CacheDatabase::CleanupInfo() {
+  return Guarded([&]() -> CacheResult {
+    CacheResult state = TableState(cache_schema::kClearTable);
     if (state != kCacheTableExists) return state;
     state = TableState(cache_schema::kInfoTable);
     if (state != kCacheTableExists) return state;
@@ -124,8 +124,8 @@ int CacheDatabase::CleanupInfo() {
   });
 }
 
-int CacheDatabase::SetLastCleanupTime() {
-  return Guarded([&]() -> int {
+CacheResult CacheDatabase::SetLastCleanupTime() {
+  return Guarded([&]() -> CacheResult {
     CppSQLite3Buffer sql;
     execDML(Checked(sql.format("UPDATE Clear SET LastClearDate = %d WHERE Nr = 1;",
                                static_cast<int>(CacheClockNow()))));
@@ -133,9 +133,9 @@ int CacheDatabase::SetLastCleanupTime() {
   });
 }
 
-int CacheDatabase::IsPeriodicTaskDue() {
-  return Guarded([&]() -> int {
-    const int state = TableState(cache_schema::kClearTable);
+CacheResult CacheDatabase::IsPeriodicTaskDue() {
+  return Guarded([&]() -> CacheResult {
+    const CacheResult state = TableState(cache_schema::kClearTable);
     if (state != kCacheTableExists) return state;
     long dueTime = 0;
     int rows = 0;
@@ -155,8 +155,8 @@ int CacheDatabase::IsPeriodicTaskDue() {
   });
 }
 
-int CacheDatabase::SchedulePeriodicTask() {
-  return Guarded([&]() -> int {
+CacheResult CacheDatabase::SchedulePeriodicTask() {
+  return Guarded([&]() -> CacheResult {
     CppSQLite3Buffer sql;
     execDML(Checked(sql.format("UPDATE Clear SET LastClearDate = %d WHERE Nr = 2;",
                                ClampTime(static_cast<int64_t>(CacheClockNow()) + task_period_))));

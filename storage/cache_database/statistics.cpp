@@ -21,16 +21,16 @@ void InsertTrafficRow(CacheDatabase* db, int traffic, int countHtml, int countHt
 }
 
 // The traffic row, or zeros when it is missing; the failure when it could not be read.
-int ReadTraffic(CacheDatabase* db, int* traffic, int* countHtml, int* countHtmlPh) {
+CacheResult ReadTraffic(CacheDatabase* db, int* traffic, int* countHtml, int* countHtmlPh) {
   *traffic = *countHtml = *countHtmlPh = 0;
-  const int read = db->GetTraffic(traffic, countHtml, countHtmlPh);
+  const CacheResult read = db->GetTraffic(traffic, countHtml, countHtmlPh);
   return read == kCacheNoRow ? kCacheDone : read;
 }
 
 }  // namespace
 
-int CacheDatabase::InsertStats(int phishing, int possiblyPhishing, int clean, int manual) {
-  return Guarded([&]() -> int {
+CacheResult CacheDatabase::InsertStats(int phishing, int possiblyPhishing, int clean, int manual) {
+  return Guarded([&]() -> CacheResult {
     CppSQLite3Buffer sql;
     execDML(Checked(sql.format("INSERT INTO Stats VALUES (%d, %d, %d, %d, %d);", 1, phishing,
                                possiblyPhishing, clean, manual)));
@@ -38,8 +38,8 @@ int CacheDatabase::InsertStats(int phishing, int possiblyPhishing, int clean, in
   });
 }
 
-int CacheDatabase::SetStats(int phishing, int possiblyPhishing, int clean, int manual) {
-  return Guarded([&]() -> int {
+CacheResult CacheDatabase::SetStats(int phishing, int possiblyPhishing, int clean, int manual) {
+  return Guarded([&]() -> CacheResult {
     CppSQLite3Buffer sql;
     const int changed = execDML(Checked(
         sql.format("UPDATE Stats SET CountPhishing = %d, CountPossiblyPh = %d, CountClean = %d, "
@@ -50,8 +50,8 @@ int CacheDatabase::SetStats(int phishing, int possiblyPhishing, int clean, int m
   });
 }
 
-int CacheDatabase::GetStats(int* phishing, int* possiblyPhishing, int* clean, int* manual) {
-  return Guarded([&]() -> int {
+CacheResult CacheDatabase::GetStats(int* phishing, int* possiblyPhishing, int* clean, int* manual) {
+  return Guarded([&]() -> CacheResult {
     CppSQLite3Buffer sql;
     CppSQLite3Query query = execQuery(Checked(sql.format("SELECT * FROM Stats WHERE pk = %d;", 1)));
     int rows = 0;
@@ -65,10 +65,10 @@ int CacheDatabase::GetStats(int* phishing, int* possiblyPhishing, int* clean, in
   });
 }
 
-int CacheDatabase::AddTraffic(int bytes, bool isHtml, bool isPhishing) {
-  return Guarded([&]() -> int {
+CacheResult CacheDatabase::AddTraffic(int bytes, bool isHtml, bool isPhishing) {
+  return Guarded([&]() -> CacheResult {
     int traffic, countHtml, countHtmlPh;
-    const int read = ReadTraffic(this, &traffic, &countHtml, &countHtmlPh);
+    const CacheResult read = ReadTraffic(this, &traffic, &countHtml, &countHtmlPh);
     if (read != kCacheDone) return read;
     traffic += bytes;
     if (isHtml) {
@@ -84,10 +84,10 @@ int CacheDatabase::AddTraffic(int bytes, bool isHtml, bool isPhishing) {
   });
 }
 
-int CacheDatabase::AddTrafficBytes(int bytes) {
-  return Guarded([&]() -> int {
+CacheResult CacheDatabase::AddTrafficBytes(int bytes) {
+  return Guarded([&]() -> CacheResult {
     int traffic, countHtml, countHtmlPh;
-    const int read = ReadTraffic(this, &traffic, &countHtml, &countHtmlPh);
+    const CacheResult read = ReadTraffic(this, &traffic, &countHtml, &countHtmlPh);
     if (read != kCacheDone) return read;
     traffic += bytes;
     CppSQLite3Buffer sql;
@@ -98,8 +98,8 @@ int CacheDatabase::AddTrafficBytes(int bytes) {
   });
 }
 
-int CacheDatabase::GetTraffic(int* traffic, int* countHtml, int* countHtmlPh) {
-  return Guarded([&]() -> int {
+CacheResult CacheDatabase::GetTraffic(int* traffic, int* countHtml, int* countHtmlPh) {
+  return Guarded([&]() -> CacheResult {
     CppSQLite3Query query = execQuery("SELECT * FROM StatsTraffic WHERE PK = 1;");
     int rows = 0;
     for (; !query.eof(); query.nextRow(), ++rows) {
@@ -111,10 +111,10 @@ int CacheDatabase::GetTraffic(int* traffic, int* countHtml, int* countHtmlPh) {
   });
 }
 
-int CacheDatabase::CountCacheUse(int kind) {
-  return Guarded([&]() -> int {
+CacheResult CacheDatabase::CountCacheUse(int kind) {
+  return Guarded([&]() -> CacheResult {
     int global = 0, local = 0, whoisServer = 0;
-    const int read = GetCacheUse(&global, &local, &whoisServer);
+    const CacheResult read = GetCacheUse(&global, &local, &whoisServer);
     if (read == kCacheNoRow) {
       global = local = whoisServer = 0;
     } else if (read != kCacheDone) {
@@ -137,8 +137,8 @@ int CacheDatabase::CountCacheUse(int kind) {
   });
 }
 
-int CacheDatabase::SetCacheUse(int global, int local, int whoisServer) {
-  return Guarded([&]() -> int {
+CacheResult CacheDatabase::SetCacheUse(int global, int local, int whoisServer) {
+  return Guarded([&]() -> CacheResult {
     CppSQLite3Buffer sql;
     if (execDML(Checked(sql.format(
             "UPDATE StatsCache SET Global = %d, Local = %d, WhoisServer = %d WHERE Pk = 1;", global,
@@ -150,8 +150,8 @@ int CacheDatabase::SetCacheUse(int global, int local, int whoisServer) {
   });
 }
 
-int CacheDatabase::GetCacheUse(int* global, int* local, int* whoisServer) {
-  return Guarded([&]() -> int {
+CacheResult CacheDatabase::GetCacheUse(int* global, int* local, int* whoisServer) {
+  return Guarded([&]() -> CacheResult {
     CppSQLite3Query query = execQuery("SELECT * FROM StatsCache WHERE PK = 1;");
     int rows = 0;
     for (; !query.eof(); query.nextRow(), ++rows) {
@@ -163,13 +163,13 @@ int CacheDatabase::GetCacheUse(int* global, int* local, int* whoisServer) {
   });
 }
 
-int CacheDatabase::GetTopPhishingDomains(TopDomainRecord** records, int* count) {
+CacheResult CacheDatabase::GetTopPhishingDomains(TopDomainRecord** records, int* count) {
   if (!open_) return kCacheNotOpen;
   if (!records || !count) return kCacheBadArgument;
   *records = nullptr;
   if (*count < 0) return kCacheBadArgument;
   TopDomainRecord* array = nullptr;
-  const int result = Guarded([&]() -> int {
+  const CacheResult result = Guarded([&]() -> CacheResult {
     const int wanted = *count;
     array = new TopDomainRecord[wanted];
     CppSQLite3Buffer sql;

@@ -25,7 +25,7 @@ class ProbeMail : public MailItem {
 TEST(MailItemTest, StartsUnratedWithoutTextOrMessageId) {
   bool destroyed = false;
   MailItem* mail = new ProbeMail(&destroyed);
-  EXPECT_EQ(-1, mail->GetRating());
+  EXPECT_EQ(kRatingFailed, mail->GetRating());
   EXPECT_FALSE(mail->HasRating());
   EXPECT_EQ(0u, mail->GetCheckFlags());
   EXPECT_EQ(nullptr, mail->GetMessageId());
@@ -74,10 +74,10 @@ TEST(MailItemTest, ReferencesFromTwoThreadsAreCountedExactly) {
 TEST(MailItemTest, RatingSetsTheRatedFlagAndCheckFlagsAccumulate) {
   bool destroyed = false;
   MailItem* mail = new ProbeMail(&destroyed);
-  mail->SetRating(-1);
+  mail->SetRating(kRatingFailed);
   EXPECT_TRUE(mail->HasRating());  // every SetRating marks the mail as rated
-  mail->SetRating(1);
-  EXPECT_EQ(1, mail->GetRating());
+  mail->SetRating(kRatingPhishing);
+  EXPECT_EQ(kRatingPhishing, mail->GetRating());
   mail->AddCheckFlags(1);
   mail->AddCheckFlags(8);
   mail->AddCheckFlags(1);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,17 @@ void ExpectFreshTables(Inspector& file, int32_t createdAt) {
   EXPECT_EQ(0, file.Int("SELECT count(*) FROM Info;"));
   EXPECT_EQ(0, file.Int("SELECT count(*) FROM Domain;"));
   EXPECT_EQ(0, file.Int("SELECT count(*) FROM Host;"));
+}
+
+// Everything the file holds: its schema (tables, indexes, views) and the rows of every table.
+Rows Contents(Inspector& file) {
+  Rows all = file.Query("SELECT type, name, sql FROM sqlite_master ORDER BY type, name;");
+  for (const std::string& table : file.Tables()) {
+    all.push_back({"rows of " + table});
+    const Rows rows = file.Query("SELECT * FROM \"" + table + "\" ORDER BY 1;");
+    all.insert(all.end(), rows.begin(), rows.end());
+  }
+  return all;
 }
 
 }  // namespace
@@ -140,6 +152,60 @@ TEST_F(CacheOpenTest, MissingInfoMakesInfoAndClearAfreshAndKeepsTheRest) {
   EXPECT_EQ(1, File().Int("SELECT count(*) FROM Domain;"));
   EXPECT_EQ(1, File().Int("SELECT count(*) FROM Host;"));
   EXPECT_EQ((Rows{{"1", "5", "4", "3", "2"}}), File().Query("SELECT * FROM Stats;"));
+}
+
+// A rebuild that cannot finish is rolled back whole: the old version, tables and rows stay,
+// and the next start tries again. Each case keeps one step of the rebuild from succeeding.
+TEST_F(CacheOpenTest, RebuildThatCannotFinishLeavesTheFileAsItWas) {
+  std::unique_ptr<CppSQLite3Query> reader;
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;  // on the file, before the component starts
+    std::function<void()> hold;     // on the component's connection, before CreateTables
+    std::function<void()> free;     // undoes hold and prepare's obstacle
+  };
+  const std::vector<Case> cases = {
+      {"a statement still reading on the connection keeps every table from being dropped",
+       [] {},
+       [&] { reader.reset(new CppSQLite3Query(db_->execQuery("SELECT * FROM Info;"))); },
+       [&] { reader.reset(); }},
+      // Info, Clear, StatsCache and Domain are dropped before Host is refused.
+      {"a foreign key to Host keeps Host, in its old form, from being dropped",
+       [&] {
+         File().Exec("DROP TABLE Host;");
+         File().Exec("CREATE TABLE Host(HostName char(256) PRIMARY KEY, Popularity INTEGER(8));");
+         File().Exec("INSERT INTO Host VALUES ('www.kept.example', 12);");
+         File().Exec("CREATE TABLE HostNote(Host char(256) REFERENCES Host(HostName), Note);");
+         File().Exec("INSERT INTO HostNote VALUES ('www.kept.example', 'seen');");
+       },
+       [&] { db_->execDML("PRAGMA foreign_keys = ON;"); },
+       [&] { db_->execDML("PRAGMA foreign_keys = OFF;"); }},
+      // Every table is dropped; making Info with Clear then fails.
+      {"a view named Clear keeps Clear from being made",
+       [&] {
+         File().Exec("DROP TABLE Clear;");
+         File().Exec("CREATE VIEW Clear AS SELECT 1 AS Nr;");
+       },
+       [] {}, [&] { File().Exec("DROP VIEW Clear;"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FillTables(db_.get());
+    File().Exec("UPDATE DBVersion SET dbVersion = '0.90';");
+    c.prepare();
+    const Rows before = Contents(File());
+    Reopen();
+    c.hold();
+    EXPECT_EQ(kCacheFailed, db_->CreateTables());
+    EXPECT_EQ(before, Contents(File()));
+    c.free();
+
+    Reopen();
+    EXPECT_EQ(kCacheDone, db_->CreateTables());
+    EXPECT_EQ((Rows{{"1", "1.00"}}), File().Query("SELECT * FROM DBVersion;"));
+    EXPECT_EQ(0, File().Int("SELECT count(*) FROM Info;"));
+    EXPECT_EQ(0, File().Int("SELECT count(*) FROM Host;"));
+  }
 }
 
 // A version that cannot be read says nothing about the file: nothing is dropped.
