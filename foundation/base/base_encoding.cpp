@@ -1,5 +1,7 @@
 #include "foundation/base/base_encoding.h"
 
+#include "foundation/base/dcheck.h"
+
 #include <stdexcept>
 
 namespace base {
@@ -39,6 +41,7 @@ uint32_t Base16Encode(char* out, const uint8_t* in, uint32_t length) {
     out[n++] = kBase16Alphabet[in[i] >> 4];
     out[n++] = kBase16Alphabet[in[i] & 15];
   }
+  BAITWARD_DCHECK(n == Base16EncodedLength(length));  // what the caller made room for
   return n;
 }
 
@@ -57,6 +60,7 @@ uint32_t Base32Encode(char* out, const uint8_t* in, uint32_t length) {
       out[n++] = j < kDataChars[take] ? kBase32Alphabet[(bits >> (35 - 5 * j)) & 31]
                                       : kBase32Alphabet[32];
   }
+  BAITWARD_DCHECK(n == Base32EncodedLength(length));
   return n;
 }
 
@@ -81,6 +85,7 @@ uint32_t Base64Encode(char* out, const uint8_t* in, uint32_t length) {
     put(take > 1 ? kBase64Alphabet[(bits >> 6) & 63] : kBase64Alphabet[64]);
     put(take > 2 ? kBase64Alphabet[bits & 63] : kBase64Alphabet[64]);
   }
+  BAITWARD_DCHECK(n <= Base64EncodedLength(length));
   return n;
 }
 

@@ -30,7 +30,8 @@ DWORD ModuleName(HMODULE m, char* b, DWORD n) { return GetModuleFileNameA(m, b, 
 DWORD ModuleName(HMODULE m, wchar_t* b, DWORD n) { return GetModuleFileNameW(m, b, n); }
 
 template <typename Char>
-bool BuildPath(Char** path, const Char* fileName) {
+bool BuildPath(Char** path, const Char* fileName, size_t maxLength) {
+  if (maxLength > static_cast<size_t>(kMaxPath)) maxLength = kMaxPath;
   *path = nullptr;
   Char* buffer = new Char[kMaxPath + 1];
   const DWORD n = ModuleName(GetComponentModule(), buffer, kMaxPath);
@@ -46,14 +47,14 @@ bool BuildPath(Char** path, const Char* fileName) {
       break;
     }
   }
-  if (cut < 0) {
+  if (cut < 0 || static_cast<size_t>(cut) > maxLength) {
     delete[] buffer;
     return false;
   }
   buffer[cut] = 0;
   if (fileName) {
     const size_t name = Length(fileName);
-    if (static_cast<size_t>(cut) + name > static_cast<size_t>(kMaxPath)) {
+    if (static_cast<size_t>(cut) + name > maxLength) {
       delete[] buffer;
       return false;
     }
@@ -65,7 +66,12 @@ bool BuildPath(Char** path, const Char* fileName) {
 
 }  // namespace
 
-bool ModuleFilePath(char** path, const char* fileName) { return BuildPath(path, fileName); }
-bool ModuleFilePathW(wchar_t** path, const wchar_t* fileName) { return BuildPath(path, fileName); }
+bool ModuleFilePath(char** path, const char* fileName, size_t maxLength) {
+  return BuildPath(path, fileName, maxLength);
+}
+
+bool ModuleFilePathW(wchar_t** path, const wchar_t* fileName, size_t maxLength) {
+  return BuildPath(path, fileName, maxLength);
+}
 
 }  // namespace base

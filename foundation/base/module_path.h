@@ -2,6 +2,8 @@
 // the WHOIS and report libraries), which live in the same folder as the component's DLL.
 #pragma once
 
+#include <cstddef>
+
 #include "foundation/base/platform.h"
 
 namespace base {
@@ -14,11 +16,17 @@ extern const wchar_t kComponentFileName[];
 // contains this code. Never the host program's module unless this code is linked into it.
 HMODULE GetComponentModule();
 
+// The longest path ModuleFilePath hands out, in characters without the terminating zero.
+constexpr size_t kMaxModulePathLength = 260;
+
 // The directory of the component's module (with its final "\") followed by fileName, or the
 // directory alone when fileName is NULL. On success *path is a new array the caller frees
-// with delete[]; on failure *path is NULL and the result false. The whole path is at most 260
-// characters.
-bool ModuleFilePath(char** path, const char* fileName);
-bool ModuleFilePathW(wchar_t** path, const wchar_t* fileName);
+// with delete[]; on failure *path is NULL and the result false. The whole path is at most
+// maxLength characters (a caller with a tighter limit of its own passes it; a larger value
+// counts as kMaxModulePathLength).
+bool ModuleFilePath(char** path, const char* fileName,
+                    size_t maxLength = kMaxModulePathLength);
+bool ModuleFilePathW(wchar_t** path, const wchar_t* fileName,
+                     size_t maxLength = kMaxModulePathLength);
 
 }  // namespace base

@@ -10,19 +10,16 @@
 namespace base {
 namespace {
 
-// Closes the store's open key and clears it however the operation ends.
+// Closes the store's open key however the operation ends.
 class OpenKey {
  public:
-  explicit OpenKey(HKEY* slot) : slot_(slot) {}
-  ~OpenKey() {
-    if (*slot_) RegCloseKey(*slot_);
-    *slot_ = nullptr;
-  }
+  explicit OpenKey(ScopedRegistryKey* key) : key_(key) {}
+  ~OpenKey() { key_->Reset(); }
   OpenKey(const OpenKey&) = delete;
   OpenKey& operator=(const OpenKey&) = delete;
 
  private:
-  HKEY* slot_;
+  ScopedRegistryKey* key_;
 };
 
 ValueRef ValueOfData(DWORD type, const BYTE* data, DWORD size) {
@@ -61,11 +58,9 @@ ValueRef ValueOfData(DWORD type, const BYTE* data, DWORD size) {
 }  // namespace
 
 RegistryStore::RegistryStore(const RefStringW& path, HKEY root)
-    : root_(root), path_(path), open_key_(nullptr) {}
+    : root_(root), path_(path) {}
 
-RegistryStore::~RegistryStore() {
-  if (open_key_) RegCloseKey(open_key_);
-}
+RegistryStore::~RegistryStore() = default;  // an open key is closed by its owner
 
 CountedPtr<RegistryStore> RegistryStore::Create(const RefStringW& path, HKEY root) {
   return CountedPtr<RegistryStore>::Adopt(new RegistryStore(path, root));
@@ -77,7 +72,7 @@ void RegistryStore::Load(ValueSet* set, const wchar_t* const* names, int count) 
   HKEY key = nullptr;
   LONG rc = RegOpenKeyExW(root_, path_.GetString(), 0, KEY_QUERY_VALUE, &key);
   if (rc != ERROR_SUCCESS) throw win32::Error(static_cast<uint32_t>(rc));
-  open_key_ = key;
+  open_key_.Reset(key);
   OpenKey closer(&open_key_);
 
   std::vector<BYTE> data(kDataBufferSize);
@@ -88,10 +83,10 @@ void RegistryStore::Load(ValueSet* set, const wchar_t* const* names, int count) 
     const wchar_t* name;
     if (count != 0) {
       name = names[i];
-      rc = RegQueryValueExW(open_key_, name, nullptr, &type, data.data(), &size);
+      rc = RegQueryValueExW(key, name, nullptr, &type, data.data(), &size);
     } else {
       DWORD nameChars = kNameBufferChars;
-      rc = RegEnumValueW(open_key_, static_cast<DWORD>(i), nameBuffer.data(), &nameChars, nullptr,
+      rc = RegEnumValueW(key, static_cast<DWORD>(i), nameBuffer.data(), &nameChars, nullptr,
                          &type, data.data(), &size);
       name = nameBuffer.data();
     }
@@ -113,7 +108,7 @@ void RegistryStore::Save(ValueSet* set, const wchar_t* const* names, int count) 
     rc = RegCreateKeyExW(root_, path_.GetString(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                          KEY_SET_VALUE, nullptr, &key, nullptr);
   if (rc != ERROR_SUCCESS) throw win32::Error(static_cast<uint32_t>(rc));
-  open_key_ = key;
+  open_key_.Reset(key);
   OpenKey closer(&open_key_);
 
   const int total = count != 0 ? count : set->GetCount();
@@ -132,13 +127,13 @@ void RegistryStore::Save(ValueSet* set, const wchar_t* const* names, int count) 
       case kValueBinary: {
         uint32_t size = 0;
         const uint8_t* data = value.GetBinary(&size);
-        rc = RegSetValueExW(open_key_, name, 0, REG_BINARY, data, size);
+        rc = RegSetValueExW(key, name, 0, REG_BINARY, data, size);
         break;
       }
       case kValueString: {
         uint32_t size = 0;
         const wchar_t* chars = value.GetStringBytes(&size);
-        rc = RegSetValueExW(open_key_, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(chars),
+        rc = RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(chars),
                             size);
         break;
       }
@@ -148,10 +143,10 @@ void RegistryStore::Save(ValueSet* set, const wchar_t* const* names, int count) 
         const uint64_t number = static_cast<uint64_t>(value.GetIntegerWidth(&width));
         if (width <= 4) {
           const uint32_t low = static_cast<uint32_t>(number);
-          rc = RegSetValueExW(open_key_, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&low),
+          rc = RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&low),
                               4);
         } else {
-          rc = RegSetValueExW(open_key_, name, 0, REG_QWORD,
+          rc = RegSetValueExW(key, name, 0, REG_QWORD,
                               reinterpret_cast<const BYTE*>(&number), 8);
         }
         break;

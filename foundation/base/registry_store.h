@@ -9,6 +9,7 @@
 #include "foundation/base/counted_ptr.h"
 #include "foundation/base/platform.h"
 #include "foundation/base/ref_string.h"
+#include "foundation/base/scoped_handle.h"
 #include "foundation/base/value_store.h"
 
 namespace base {
@@ -36,7 +37,7 @@ class RegistryStore : public ValueStore {
 
   HKEY root_;
   RefStringW path_;
-  HKEY open_key_;  // only while Load or Save runs
+  ScopedRegistryKey open_key_;  // only while Load or Save runs
 };
 
 }  // namespace base

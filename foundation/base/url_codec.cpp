@@ -1,5 +1,7 @@
 #include "foundation/base/url_codec.h"
 
+#include "foundation/base/dcheck.h"
+
 #include <climits>
 #include <stdexcept>
 
@@ -41,6 +43,7 @@ BasicRefString<Char> Decode(const BasicRefString<Char>& text) {
       out[n++] = c;
     }
   }
+  BAITWARD_DCHECK(n <= length);
   result.ReleaseBuffer(n);
   return result;
 }
@@ -90,6 +93,7 @@ BasicRefString<Char> Encode(const BasicRefString<Char>& text) {
         out[n++] = static_cast<Char>(kHex[(code >> shift) & 15]);
     }
   }
+  BAITWARD_DCHECK(n == needed);  // both passes agree on the length of the lent buffer
   result.ReleaseBuffer(n);
   return result;
 }

@@ -1,5 +1,6 @@
 #include "mail/links/host_rules.h"
 
+#include "foundation/base/ascii_char.h"
 #include "mail/links/domain_table.h"
 #include "mail/links/ip_address.h"
 
@@ -7,7 +8,7 @@ namespace mail {
 
 namespace {
 
-wchar_t AsciiLower(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + 32) : c; }
+using base::AsciiLower;
 
 bool StartsWithNoCase(const wchar_t* text, const wchar_t* prefix) {
   for (; *prefix; ++text, ++prefix) {

@@ -1,5 +1,7 @@
 #include "mail/links/html_entities.h"
 
+#include "foundation/base/dcheck.h"
+
 #include <cstdint>
 
 namespace mail {
@@ -115,6 +117,8 @@ bool DecodeHtmlEntities(const wchar_t* text, int length, base::RefStringW& out) 
     dst[n++] = named;
     i += semicolon + 1;
   }
+  // Every unit read gives at most one: the lent buffer of length + 1 units holds the text.
+  BAITWARD_DCHECK(n <= length);
   result.ReleaseBuffer(n);
   out = std::move(result);
   return true;

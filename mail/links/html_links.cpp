@@ -1,12 +1,14 @@
 #include "mail/links/html_links.h"
 
+#include "foundation/base/ascii_char.h"
+#include "foundation/base/dcheck.h"
+
 namespace mail {
 
 namespace {
 
-bool IsAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
-
-bool IsAsciiLetterOrDigit(wchar_t c) { return IsAsciiLetter(c) || (c >= L'0' && c <= L'9'); }
+using base::IsAsciiLetter;
+using base::IsAsciiLetterOrDigit;
 
 bool NameIs(const base::RefStringW& name, const wchar_t* expected) {
   return HtmlNameEquals(name.GetString(), name.GetLength(), expected);
@@ -148,8 +150,11 @@ int ExtractHtmlLinks(const wchar_t* text, int length, std::vector<HtmlLink>& lin
 
   while (s.position < s.length) {
     if (text[s.position++] != L'<' || !IsHtmlTagStart(s)) continue;
+    BAITWARD_DCHECK(lastTagEnd <= s.position - 1);
     if (inAnchor) collected.Append(text + lastTagEnd, s.position - 1 - lastTagEnd);
     if (ParseHtmlTag(s, links, tagName, tag) < 0) return -1;
+    // A tag moves the scan forward and never past the text's end.
+    BAITWARD_DCHECK(s.position > lastTagEnd && s.position <= s.length);
     lastTagEnd = s.position;
 
     if (NameIs(tagName, L"img")) {
@@ -165,6 +170,7 @@ int ExtractHtmlLinks(const wchar_t* text, int length, std::vector<HtmlLink>& lin
     } else if (NameIs(tagName, L"a")) {
       if (inAnchor) links[anchor].text = collected;
       collected.Empty();
+      BAITWARD_DCHECK(!links.empty());  // an anchor always gets its record
       anchor = links.size() - 1;
       inAnchor = true;
     } else if (NameIs(tagName, L"/a")) {

@@ -1,5 +1,8 @@
 #include "mail/links/html_tag.h"
 
+#include "foundation/base/ascii_char.h"
+#include "foundation/base/dcheck.h"
+
 namespace mail {
 
 namespace {
@@ -8,11 +11,8 @@ bool IsTagSpace(wchar_t c) {
   return c == L' ' || c == L'\t' || c == L'\n' || c == L'\v' || c == L'\f' || c == L'\r';
 }
 
-bool IsAsciiLetterOrDigit(wchar_t c) {
-  return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9');
-}
-
-wchar_t AsciiLower(wchar_t c) { return (c >= L'A' && c <= L'Z') ? wchar_t(c + (L'a' - L'A')) : c; }
+using base::AsciiLower;
+using base::IsAsciiLetterOrDigit;
 
 // Skips white space; false when the text ends.
 bool SkipSpace(HtmlScanState& s) {
@@ -87,6 +87,7 @@ int TokenizeTag(HtmlScanState& s, HtmlTagAttributes& tag) {
       if (s.position >= s.length) return -1;
       attribute.value.length = s.position - attribute.value.position;
     }
+    BAITWARD_DCHECK(tag.count < kMaxHtmlAttributes);  // the array is not bounds-checked
     tag.attributes[tag.count++] = attribute;
   }
 }

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "foundation/base/ascii_char.h"
+
 namespace mail {
 
 namespace {
@@ -9,12 +11,7 @@ namespace {
 bool IsDecimalDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 bool IsOctalDigit(wchar_t c) { return c >= L'0' && c <= L'7'; }
 
-int HexValue(wchar_t c) {
-  if (c >= L'0' && c <= L'9') return c - L'0';
-  if (c >= L'a' && c <= L'f') return c - L'a' + 10;
-  if (c >= L'A' && c <= L'F') return c - L'A' + 10;
-  return -1;
-}
+using base::HexDigitValue;
 
 // Splits "a.b.c.d" into exactly four parts; false for any other number of parts.
 bool SplitFour(std::wstring_view text, std::wstring_view parts[4]) {
@@ -97,8 +94,8 @@ bool Hexadecimal(std::wstring_view host, Bytes bytes) {
       size_t at = static_cast<size_t>(i) * 5;
       if (i < 3 && host[at + 4] != L'.') return false;
       if (host[at] != L'0' || host[at + 1] != L'x') return false;
-      int high = HexValue(host[at + 2]);
-      int low = HexValue(host[at + 3]);
+      int high = HexDigitValue(host[at + 2]);
+      int low = HexDigitValue(host[at + 3]);
       if (high < 0 || low < 0) return false;
       bytes[i] = static_cast<uint32_t>(high * 16 + low);
     }
@@ -108,7 +105,7 @@ bool Hexadecimal(std::wstring_view host, Bytes bytes) {
     if (host[0] != L'0' || host[1] != L'x') return false;
     uint32_t word = 0;
     for (size_t k = 2; k < 10; ++k) {
-      int v = HexValue(host[k]);
+      int v = HexDigitValue(host[k]);
       if (v < 0) return false;
       word = (word << 4) | static_cast<uint32_t>(v);
     }

@@ -1,5 +1,6 @@
 #include "mail/links/link_evaluation.h"
 
+#include "foundation/base/ascii_char.h"
 #include "foundation/base/ref_string.h"
 #include "foundation/base/url_codec.h"
 #include "mail/links/html_entities.h"
@@ -15,7 +16,7 @@ namespace {
 
 using base::RefStringW;
 
-wchar_t AsciiLower(wchar_t c) { return (c >= L'A' && c <= L'Z') ? wchar_t(c + (L'a' - L'A')) : c; }
+using base::AsciiLower;
 
 bool StartsWithNoCase(const RefStringW& s, const wchar_t* prefix) {
   const wchar_t* p = s.GetString();

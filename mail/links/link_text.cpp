@@ -1,5 +1,7 @@
 #include "mail/links/link_text.h"
 
+#include "foundation/base/dcheck.h"
+
 namespace mail {
 
 namespace {
@@ -32,6 +34,7 @@ void NormalizeWhitespace(base::RefStringW& text) {
       ++i;
     }
   }
+  BAITWARD_DCHECK(n <= length);  // the text never grows: the lent buffer holds it
   result.ReleaseBuffer(n);
   text = std::move(result);
 }

@@ -1,12 +1,13 @@
 #include "mail/links/plain_text_urls.h"
 
+#include "foundation/base/ascii_char.h"
 #include "mail/links/letter_digit.h"
 
 namespace mail {
 
 namespace {
 
-wchar_t AsciiLower(wchar_t c) { return (c >= L'A' && c <= L'Z') ? wchar_t(c + (L'a' - L'A')) : c; }
+using base::AsciiLower;
 
 // Whether text at i holds the lower-case ASCII word in any case; never reads past length.
 bool HasWordAt(const wchar_t* text, int length, int i, const wchar_t* word) {

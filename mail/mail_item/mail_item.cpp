@@ -3,6 +3,7 @@
 #include <new>
 #include <utility>
 
+#include "foundation/base/dcheck.h"
 #include "mail/links/link_evaluation.h"
 #include "mail/links/plain_text_scan.h"
 #include "mail/mail_item/header_value.h"
@@ -17,6 +18,7 @@ void MailItem::AddRef() { references_.fetch_add(1, std::memory_order_relaxed); }
 
 int32_t MailItem::Release() {
   const int32_t left = references_.fetch_sub(1, std::memory_order_acq_rel) - 1;
+  BAITWARD_DCHECK(left >= 0);  // one Release too many would delete the item twice
   if (left == 0) delete this;
   return left;
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "foundation/base/ascii_char.h"
+
 namespace mail {
 
 namespace MimeChar {
@@ -53,12 +55,14 @@ bool IsSpecial(char c) { return Has(c, kSpecial); }
 bool IsHexDigit(char c) { return Has(c, kHex); }
 
 int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
+  const int value = base::HexDigitValue(c);
+  if (value >= 0) return value;
+  // Not a digit: the low four bits of the letter arithmetic, which the decoder has always used.
   if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return (static_cast<unsigned char>(c) - 'A' + 10) & 0x0F;
 }
 
-char ToLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char ToLower(char c) { return base::AsciiLower(c); }
 
 }  // namespace MimeChar
 

@@ -1,5 +1,7 @@
 #include "mail/mime/mime_delimiter.h"
 
+#include "foundation/base/dcheck.h"
+
 namespace mail {
 
 MimeDelimiter::MimeDelimiter(const std::string& boundary)
@@ -17,6 +19,7 @@ int32_t MimeDelimiter::Find(const char* text, int32_t length, int32_t from) cons
   if (text == nullptr || from < 0 || length - from < m) return -1;
   int32_t k = 0;
   for (int32_t i = from; i < length; ++i) {
+    BAITWARD_DCHECK(k < m);  // a full match has returned; k indexes the pattern
     while (k > 0 && text[i] != pattern_[static_cast<size_t>(k)]) k = fallback_[static_cast<size_t>(k - 1)];
     if (text[i] == pattern_[static_cast<size_t>(k)]) ++k;
     if (k == m) return i - m + 1;

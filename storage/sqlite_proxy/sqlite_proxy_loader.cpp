@@ -1,6 +1,7 @@
 #include "storage/sqlite_proxy/sqlite_proxy_loader.h"
 
-#include <cstring>
+#include <memory>
+#include <new>
 
 #include "foundation/base/module_path.h"
 #include "storage/sqlite_proxy/sqlite_proxy_exception.h"
@@ -11,9 +12,9 @@ SqliteProxy g_sqliteProxy;
 
 namespace {
 
-constexpr DWORD kPathUnits = 260;
 const wchar_t kLibraryName[] = L"sqlite3.dll";
-constexpr size_t kLibraryNameUnits = sizeof(kLibraryName) / sizeof(wchar_t);  // with the zero
+// The library's path with its terminating zero stays below 260 units.
+constexpr size_t kMaxLibraryPathLength = 258;
 
 }  // namespace
 
@@ -35,18 +36,18 @@ void* SqliteProxy::Resolve(int index, const char* name) {
 }
 
 void SqliteProxy::Load() {
-  wchar_t path[kPathUnits];
-  const DWORD length = GetModuleFileNameW(base::GetComponentModule(), path, kPathUnits);
-  if (length == 0 || length >= kPathUnits) throw SqliteProxyException();
-  size_t kept = 0;
-  for (DWORD i = 0; i < length; ++i) {
-    if (path[i] == L'\\') kept = i + 1;
+  // Only the copy beside the component is ever loaded: a bare "sqlite3.dll" would be looked
+  // for along the search path (current directory included).
+  // Every failure of the proxy itself is one of its own exceptions, running short of memory
+  // included.
+  wchar_t* path = nullptr;
+  bool found = false;
+  try {
+    found = base::ModuleFilePathW(&path, kLibraryName, kMaxLibraryPathLength);
+  } catch (const std::bad_alloc&) {
   }
-  // A bare "sqlite3.dll" would be looked for along the search path (current directory
-  // included): only the copy beside the component is ever loaded.
-  if (kept == 0) throw SqliteProxyException();
-  if (kept + kLibraryNameUnits >= kPathUnits) throw SqliteProxyException();
-  std::memcpy(path + kept, kLibraryName, sizeof(kLibraryName));
+  if (!found) throw SqliteProxyException();
+  const std::unique_ptr<wchar_t[]> owned(path);
   HMODULE library = LoadLibraryW(path);
   // A failed load leaves no trace, so a library put in place later is picked up.
   if (!library) throw SqliteProxyLoadLibraryFailedException();

@@ -58,21 +58,12 @@ int CppSQLite3DB::execDML(const char* sql) {
 
 CppSQLite3Query CppSQLite3DB::execQuery(const char* sql) {
   checkDB();
-  sqlite3_stmt* vm = compile(sql);
-  int rc;
-  try {
-    rc = sqlite3_step(vm);
-  } catch (...) {
-    try {
-      sqlite3_finalize(vm);
-    } catch (...) {
-    }
-    throw;
-  }
-  if (rc == SQLITE_DONE) return CppSQLite3Query(db_, vm, true);
-  if (rc == SQLITE_ROW) return CppSQLite3Query(db_, vm, false);
+  ScopedStatement vm(compile(sql));
+  const int rc = sqlite3_step(vm.Get());
+  if (rc == SQLITE_DONE) return CppSQLite3Query(db_, vm.Release(), true);
+  if (rc == SQLITE_ROW) return CppSQLite3Query(db_, vm.Release(), false);
   // The failure's own code comes from finalize, not from the step.
-  const int code = sqlite3_finalize(vm);
+  const int code = sqlite3_finalize(vm.Release());
   throw CppSQLite3Exception(code, sqlite3_errmsg(db_));
 }
 
@@ -98,8 +89,7 @@ CppSQLite3Table CppSQLite3DB::getTable(const char* sql) {
 
 CppSQLite3Statement CppSQLite3DB::compileStatement(const char* sql) {
   checkDB();
-  sqlite3_stmt* vm = compile(sql);
-  return CppSQLite3Statement(db_, vm);
+  return CppSQLite3Statement(db_, compile(sql));
 }
 
 sqlite3_int64 CppSQLite3DB::lastRowId() {

@@ -1,62 +1,44 @@
 #include "storage/sqlite_wrapper/cpp_sqlite3_query.h"
 
 #include <cstring>
+#include <utility>
 
 #include "storage/sqlite_wrapper/cpp_sqlite3_exception.h"
 #include "storage/sqlite_wrapper/wrapper_errors.h"
 
 namespace storage {
 
-CppSQLite3Query::CppSQLite3Query()
-    : db_(nullptr), vm_(nullptr), eof_(true), columns_(0), own_vm_(false) {}
+CppSQLite3Query::CppSQLite3Query() : db_(nullptr), vm_(nullptr), eof_(true), columns_(0) {}
 
+// A statement handed over is owned from the first moment: it does not outlive a query that
+// never came to be.
 CppSQLite3Query::CppSQLite3Query(sqlite3* db, sqlite3_stmt* vm, bool eof, bool ownVM)
-    : db_(db), vm_(vm), eof_(eof), columns_(0), own_vm_(ownVM) {
-  try {
-    columns_ = sqlite3_column_count(vm);
-  } catch (...) {
-    // The statement was handed over: it must not outlive a query that never came to be.
-    if (own_vm_) {
-      try {
-        sqlite3_finalize(vm);
-      } catch (...) {
-      }
-    }
-    throw;
-  }
+    : db_(db), vm_(vm), owned_(ownVM ? vm : nullptr), eof_(eof), columns_(0) {
+  columns_ = sqlite3_column_count(vm);
 }
 
 CppSQLite3Query::CppSQLite3Query(CppSQLite3Query&& other) noexcept
     : db_(other.db_),
       vm_(other.vm_),
+      owned_(std::move(other.owned_)),
       eof_(other.eof_),
-      columns_(other.columns_),
-      own_vm_(other.own_vm_) {
+      columns_(other.columns_) {
   other.vm_ = nullptr;
 }
 
 CppSQLite3Query& CppSQLite3Query::operator=(CppSQLite3Query&& other) noexcept {
   if (this != &other) {
-    try {
-      finalize();
-    } catch (...) {
-    }
     db_ = other.db_;
     vm_ = other.vm_;
+    owned_ = std::move(other.owned_);
     eof_ = other.eof_;
     columns_ = other.columns_;
-    own_vm_ = other.own_vm_;
     other.vm_ = nullptr;
   }
   return *this;
 }
 
-CppSQLite3Query::~CppSQLite3Query() {
-  try {
-    finalize();
-  } catch (...) {
-  }
-}
+CppSQLite3Query::~CppSQLite3Query() = default;
 
 int CppSQLite3Query::numFields() {
   checkVM();
@@ -163,16 +145,15 @@ void CppSQLite3Query::nextRow() {
   // The failure's own code comes from finalize (or reset), not from the step.
   sqlite3_stmt* vm = vm_;
   vm_ = nullptr;
-  const int code = own_vm_ ? sqlite3_finalize(vm) : sqlite3_reset(vm);
+  const int code = owned_ ? sqlite3_finalize(owned_.Release()) : sqlite3_reset(vm);
   // A borrowed statement stays with its owner, reset for its next run.
   throw CppSQLite3Exception(code, sqlite3_errmsg(db_));
 }
 
 void CppSQLite3Query::finalize() {
-  if (!vm_ || !own_vm_) return;
-  sqlite3_stmt* vm = vm_;
+  if (!vm_ || !owned_) return;
   vm_ = nullptr;
-  const int rc = sqlite3_finalize(vm);
+  const int rc = sqlite3_finalize(owned_.Release());
   if (rc != SQLITE_OK) throw CppSQLite3Exception(rc, sqlite3_errmsg(db_));
 }
 

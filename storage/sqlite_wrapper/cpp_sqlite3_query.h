@@ -3,6 +3,7 @@
 #pragma once
 
 #include "storage/sqlite_proxy/sqlite_proxy.h"
+#include "storage/sqlite_wrapper/scoped_sqlite.h"
 
 namespace storage {
 
@@ -14,7 +15,7 @@ class CppSQLite3Query {
   // query finalizes the statement; without, the statement belongs to the caller.
   CppSQLite3Query(sqlite3* db, sqlite3_stmt* vm, bool eof, bool ownVM = true);
   CppSQLite3Query(CppSQLite3Query&& other) noexcept;
-  // Finalizes the own statement first, ignoring any failure.
+  // Finalizes the own statement first, ignoring any failure (so does the destructor).
   CppSQLite3Query& operator=(CppSQLite3Query&& other) noexcept;
   CppSQLite3Query(const CppSQLite3Query&) = delete;
   CppSQLite3Query& operator=(const CppSQLite3Query&) = delete;
@@ -53,10 +54,10 @@ class CppSQLite3Query {
   void checkIndex(int field);
 
   sqlite3* db_;
-  sqlite3_stmt* vm_;
+  sqlite3_stmt* vm_;        // the statement read, owned or borrowed; null once finalized
+  ScopedStatement owned_;  // holds vm_ when the query owns it
   bool eof_;
   int columns_;
-  bool own_vm_;
 };
 
 }  // namespace storage

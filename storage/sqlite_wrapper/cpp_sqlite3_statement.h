@@ -4,6 +4,7 @@
 
 #include "storage/sqlite_proxy/sqlite_proxy.h"
 #include "storage/sqlite_wrapper/cpp_sqlite3_query.h"
+#include "storage/sqlite_wrapper/scoped_sqlite.h"
 
 namespace storage {
 
@@ -11,12 +12,12 @@ class CppSQLite3Statement {
  public:
   CppSQLite3Statement();
   CppSQLite3Statement(sqlite3* db, sqlite3_stmt* vm);
-  CppSQLite3Statement(CppSQLite3Statement&& other) noexcept;
-  // Finalizes the own statement first, ignoring any failure.
-  CppSQLite3Statement& operator=(CppSQLite3Statement&& other) noexcept;
+  CppSQLite3Statement(CppSQLite3Statement&& other) noexcept = default;
+  // Finalizes the own statement first, ignoring any failure (so does the destructor).
+  CppSQLite3Statement& operator=(CppSQLite3Statement&& other) noexcept = default;
   CppSQLite3Statement(const CppSQLite3Statement&) = delete;
   CppSQLite3Statement& operator=(const CppSQLite3Statement&) = delete;
-  virtual ~CppSQLite3Statement();
+  virtual ~CppSQLite3Statement() = default;
 
   // Runs to its end; the number of rows changed.
   int execDML();
@@ -38,7 +39,7 @@ class CppSQLite3Statement {
   void checkVM();
 
   sqlite3* db_;
-  sqlite3_stmt* vm_;
+  ScopedStatement vm_;
 };
 
 }  // namespace storage

@@ -3,45 +3,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/base/dcheck.h"
 #include "storage/sqlite_wrapper/cpp_sqlite3_exception.h"
 #include "storage/sqlite_wrapper/wrapper_errors.h"
 
 namespace storage {
 
-CppSQLite3Table::CppSQLite3Table() : cols_(0), rows_(0), current_row_(0), results_(nullptr) {}
+CppSQLite3Table::CppSQLite3Table() : cols_(0), rows_(0), current_row_(0) {}
 
 CppSQLite3Table::CppSQLite3Table(char** results, int rows, int cols)
     : cols_(cols), rows_(rows), current_row_(0), results_(results) {}
-
-CppSQLite3Table::CppSQLite3Table(CppSQLite3Table&& other) noexcept
-    : cols_(other.cols_),
-      rows_(other.rows_),
-      current_row_(other.current_row_),
-      results_(other.results_) {
-  other.results_ = nullptr;
-}
-
-CppSQLite3Table& CppSQLite3Table::operator=(CppSQLite3Table&& other) noexcept {
-  if (this != &other) {
-    try {
-      finalize();
-    } catch (...) {
-    }
-    cols_ = other.cols_;
-    rows_ = other.rows_;
-    current_row_ = other.current_row_;
-    results_ = other.results_;
-    other.results_ = nullptr;
-  }
-  return *this;
-}
-
-CppSQLite3Table::~CppSQLite3Table() {
-  try {
-    finalize();
-  } catch (...) {
-  }
-}
 
 int CppSQLite3Table::numFields() {
   checkResults();
@@ -56,7 +27,7 @@ int CppSQLite3Table::numRows() {
 const char* CppSQLite3Table::fieldName(int col) {
   checkResults();
   checkIndex(col);
-  return results_[col];
+  return results_.Get()[col];
 }
 
 const char* CppSQLite3Table::fieldValue(int field) {
@@ -110,9 +81,7 @@ void CppSQLite3Table::setRow(int row) {
 
 void CppSQLite3Table::finalize() {
   if (!results_) return;
-  char** results = results_;
-  results_ = nullptr;
-  sqlite3_free_table(results);
+  sqlite3_free_table(results_.Release());
 }
 
 void CppSQLite3Table::checkResults() {
@@ -128,7 +97,7 @@ int CppSQLite3Table::indexOf(const char* field) {
   checkResults();
   if (field) {
     for (int col = 0; col < cols_; ++col) {
-      if (results_[col] && std::strcmp(results_[col], field) == 0) return col;
+      if (results_.Get()[col] && std::strcmp(results_.Get()[col], field) == 0) return col;
     }
   }
   throw CppSQLite3Exception(CPPSQLITE_ERROR, wrapper_errors::kInvalidFieldName);
@@ -136,7 +105,10 @@ int CppSQLite3Table::indexOf(const char* field) {
 
 // The names take the array's first row; values follow row by row.
 const char* CppSQLite3Table::value(int field) {
-  return results_[(current_row_ + 1) * cols_ + field];
+  // setRow and checkIndex keep the index inside the array: the names, then rows_ rows.
+  BAITWARD_DCHECK(current_row_ >= 0 && current_row_ < rows_);
+  BAITWARD_DCHECK(field >= 0 && field < cols_);
+  return results_.Get()[(current_row_ + 1) * cols_ + field];
 }
 
 }  // namespace storage

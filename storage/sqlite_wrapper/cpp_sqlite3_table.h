@@ -3,6 +3,7 @@
 #pragma once
 
 #include "storage/sqlite_proxy/sqlite_proxy.h"
+#include "storage/sqlite_wrapper/scoped_sqlite.h"
 
 namespace storage {
 
@@ -11,11 +12,11 @@ class CppSQLite3Table {
   CppSQLite3Table();
   // Takes over results (released with sqlite3_free_table).
   CppSQLite3Table(char** results, int rows, int cols);
-  CppSQLite3Table(CppSQLite3Table&& other) noexcept;
-  CppSQLite3Table& operator=(CppSQLite3Table&& other) noexcept;
+  CppSQLite3Table(CppSQLite3Table&& other) noexcept = default;
+  CppSQLite3Table& operator=(CppSQLite3Table&& other) noexcept = default;
   CppSQLite3Table(const CppSQLite3Table&) = delete;
   CppSQLite3Table& operator=(const CppSQLite3Table&) = delete;
-  virtual ~CppSQLite3Table();
+  virtual ~CppSQLite3Table() = default;
 
   int numFields();
   int numRows();
@@ -46,7 +47,7 @@ class CppSQLite3Table {
   int cols_;
   int rows_;
   int current_row_;
-  char** results_;
+  ScopedTableResults results_;
 };
 
 }  // namespace storage
