@@ -4,25 +4,15 @@
 #include <string>
 
 #include "foundation/base/platform.h"
-
-namespace {
-
-struct Library {
-  HMODULE module = LoadLibraryW(L"throwing_library.dll");
-  ~Library() {
-    if (module) FreeLibrary(module);
-  }
-};
-
-}  // namespace
+#include "foundation/base/scoped_handle.h"
 
 TEST(CrossModuleTest, ExceptionAndStringsPassBetweenModules) {
-  Library library;
-  ASSERT_NE(nullptr, library.module) << GetLastError();
+  const base::ScopedModule library(LoadLibraryW(L"throwing_library.dll"));
+  ASSERT_TRUE(library) << GetLastError();
   using ThrowFn = void (*)(const std::string&);
   using FillFn = void (*)(std::string&);
-  auto throwAcross = base::platform::ResolveProc<ThrowFn>(library.module, "ThrowAcross");
-  auto fill = base::platform::ResolveProc<FillFn>(library.module, "FillString");
+  auto throwAcross = base::platform::ResolveProc<ThrowFn>(library.Get(), "ThrowAcross");
+  auto fill = base::platform::ResolveProc<FillFn>(library.Get(), "FillString");
   ASSERT_NE(nullptr, throwAcross);
   ASSERT_NE(nullptr, fill);
 

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "foundation/base/scoped_handle.h"
+
 namespace storage {
 
 namespace proxy_test {
@@ -71,40 +73,38 @@ bool ScratchFolder::CopyIn(const std::wstring& source, const wchar_t* name) {
 ProbeResult RunProgram(const std::wstring& program, const std::wstring& arguments) {
   ProbeResult result = {static_cast<DWORD>(-1), std::string()};
   SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
-  HANDLE read = nullptr;
-  HANDLE write = nullptr;
-  if (!CreatePipe(&read, &write, &inherit, 0)) return result;
-  SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+  base::ScopedKernelHandle read;
+  base::ScopedKernelHandle write;
+  if (!CreatePipe(read.Receive(), write.Receive(), &inherit, 0)) return result;
+  SetHandleInformation(read.Get(), HANDLE_FLAG_INHERIT, 0);
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = write;
-  startup.hStdError = write;
+  startup.hStdOutput = write.Get();
+  startup.hStdError = write.Get();
   std::wstring commandLine = L"\"" + program + L"\" " + arguments;
   std::vector<wchar_t> buffer(commandLine.begin(), commandLine.end());
   buffer.push_back(0);
-  PROCESS_INFORMATION process = {};
-  const BOOL started = CreateProcessW(program.c_str(), buffer.data(), nullptr, nullptr, TRUE, 0,
-                                      nullptr, nullptr, &startup, &process);
-  CloseHandle(write);
-  if (!started) {
-    CloseHandle(read);
+  PROCESS_INFORMATION started = {};
+  const BOOL ok = CreateProcessW(program.c_str(), buffer.data(), nullptr, nullptr, TRUE, 0,
+                                 nullptr, nullptr, &startup, &started);
+  write.Reset();  // the child holds its own copy; the pipe ends when the child's closes
+  if (!ok) {
     result.output = "the program could not be started";
     return result;
   }
+  const base::ScopedKernelHandle process(started.hProcess);
+  const base::ScopedKernelHandle thread(started.hThread);
   char chunk[512];
   DWORD got = 0;
   // Read until the child closes its end, so a chatty child never blocks on a full pipe.
-  while (ReadFile(read, chunk, sizeof(chunk), &got, nullptr) && got > 0)
+  while (ReadFile(read.Get(), chunk, sizeof(chunk), &got, nullptr) && got > 0)
     result.output.append(chunk, got);
-  CloseHandle(read);
-  if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0)
-    GetExitCodeProcess(process.hProcess, &result.exitCode);
+  if (WaitForSingleObject(process.Get(), 60000) == WAIT_OBJECT_0)
+    GetExitCodeProcess(process.Get(), &result.exitCode);
   else
-    TerminateProcess(process.hProcess, 99);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+    TerminateProcess(process.Get(), 99);
   return result;
 }
 
