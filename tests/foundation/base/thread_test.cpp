@@ -53,11 +53,11 @@ class RecordingThread : public Thread {
   explicit RecordingThread(HANDLE gate = nullptr) : gate_(gate) {}
   void Run(uint32_t argument) override {
     seen_ = argument;
-    runThread_ = ::GetCurrentThreadId();
+    run_thread_ = ::GetCurrentThreadId();
     if (gate_ != nullptr) ::WaitForSingleObject(gate_, INFINITE);
   }
   uint32_t seen_ = 0xDEADBEEF;
-  DWORD runThread_ = 0;
+  DWORD run_thread_ = 0;
 
  private:
   HANDLE gate_;
@@ -79,7 +79,7 @@ TEST(ThreadTest, EachStartHandsItsOwnArgumentToItsThread) {
   for (uint32_t i = 0; i < kThreads; ++i) {
     ASSERT_TRUE(threads[i]->Join(Thread::kInfinite));
     EXPECT_EQ(i, threads[i]->seen_);
-    EXPECT_EQ(threads[i]->GetId(), threads[i]->runThread_);
+    EXPECT_EQ(threads[i]->GetId(), threads[i]->run_thread_);
   }
 }
 
@@ -89,7 +89,7 @@ class ThrowingThread : public Thread {
   enum class Throw { kNothing, kBaseException, kWin32Error, kInt };
   explicit ThrowingThread(Throw what) : what_(what) {}
   void Run(uint32_t) override {
-    runThread_ = ::GetCurrentThreadId();
+    run_thread_ = ::GetCurrentThreadId();
     switch (what_) {
       case Throw::kNothing: return;
       case Throw::kBaseException: throw base::core::Exception();
@@ -97,7 +97,7 @@ class ThrowingThread : public Thread {
       case Throw::kInt: throw 42;
     }
   }
-  DWORD runThread_ = 0;
+  DWORD run_thread_ = 0;
 
  private:
   Throw what_;
@@ -123,7 +123,7 @@ TEST(ThreadTest, RunEndsQuietlyWhateverItThrowsAndTheEndHookRunsOnItsThread) {
     thread.Start(0);
     EXPECT_TRUE(thread.Join(Thread::kInfinite));
     EXPECT_EQ(1, g_hookCalls.load());
-    EXPECT_EQ(thread.runThread_, g_hookThread.load());
+    EXPECT_EQ(thread.run_thread_, g_hookThread.load());
     EXPECT_NE(::GetCurrentThreadId(), g_hookThread.load());
   }
   base::SetThreadEndHook(nullptr);
