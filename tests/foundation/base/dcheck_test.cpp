@@ -6,7 +6,7 @@
 
 namespace {
 
-static_assert(BAITWARD_DCHECKS, "the tests build with the invariant checks on");
+#if BAITWARD_DCHECKS
 
 TEST(DcheckDeathTest, AFalseConditionEndsTheProcessNamingFileLineAndCondition) {
   const int count = -1;
@@ -22,5 +22,13 @@ TEST(DcheckTest, ATrueConditionIsEvaluatedOnceAndPasses) {
   BAITWARD_DCHECK_MSG(++evaluations == 2, "second");
   EXPECT_EQ(2, evaluations);
 }
+
+#else
+
+TEST(DcheckTest, TheTestsAreBuiltWithTheChecksOn) {
+  ADD_FAILURE() << "built with BAITWARD_DCHECKS off: the tests would miss broken invariants";
+}
+
+#endif
 
 }  // namespace
