@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/base/dcheck.h"
 #include "mail/mime/mime_char.h"
 #include "mail/mime/mime_codecs.h"
 
@@ -107,6 +108,9 @@ int32_t MimeEncodedWordCoder::Decode(char* buffer, int32_t size) {
       } else {
         o += DecodeQuotedPrintable(in + word.text, word.textLength, buffer + o, size - o, true);
       }
+      // The decoders stay inside the room they are given; a word moves the scan on.
+      BAITWARD_DCHECK(o <= size);
+      BAITWARD_DCHECK(word.end > pos && word.end <= length);
       pos = word.end;
       continue;
     }
