@@ -1,10 +1,10 @@
 #include "tests/support/ui_testing/capture.h"
 
+#include "tests/support/ui_testing/memory_canvas.h"
+
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
-#include "foundation/base/scoped_handle.h"
 #include "foundation/base/win32_error.h"
 
 namespace ui {
@@ -48,32 +48,11 @@ Capture Capture::OfWindow(HWND window, Area area) {
 
   ReadDC source(window, whole);
   if (source.Get() == nullptr) throw base::win32::Error();
-  base::ScopedCreatedDC memory(CreateCompatibleDC(source.Get()));
-  if (!memory) throw base::win32::Error();
-
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top-down rows
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  base::ScopedBitmap section(
-      CreateDIBSection(source.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!section || bits == nullptr) throw base::win32::Error();
-  {
-    base::ScopedSelectObject select(memory.Get(), section.Get());
-    if (!select.Selected()) throw base::win32::Error();
-    if (!BitBlt(memory.Get(), 0, 0, width, height, source.Get(), 0, 0, SRCCOPY)) {
-      throw base::win32::Error();
-    }
-    GdiFlush();
+  MemoryCanvas canvas(width, height);
+  if (!BitBlt(canvas.Get(), 0, 0, width, height, source.Get(), 0, 0, SRCCOPY)) {
+    throw base::win32::Error();
   }
-  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-  std::memcpy(pixels.data(), bits, pixels.size() * sizeof(uint32_t));
-  for (uint32_t& p : pixels) p &= 0x00FFFFFFu;
-  return Capture(width, height, std::move(pixels));
+  return canvas.ToCapture();
 }
 
 COLORREF Capture::At(int x, int y) const {
