@@ -1,7 +1,7 @@
 // The one door to the operating system for code that must also build natively (the mail
 // analysis, strings, checksums and codecs). On Windows it brings in <windows.h> and takes
 // back the generic-name macros that would otherwise rename our own members (GetMessage,
-// LoadString, LoadImage): every module includes this header instead of <windows.h>, so the
+// LoadString, LoadImage, SendMessage): every module includes this header instead of <windows.h>, so the
 // names agree in every translation unit whatever the include order.
 #pragma once
 
@@ -13,6 +13,7 @@
 #undef GetMessage
 #undef LoadString
 #undef LoadImage
+#undef SendMessage
 #define BAITWARD_WINDOWS 1
 #else
 #define BAITWARD_WINDOWS 0

@@ -1,0 +1,16 @@
+#include "ui/toolkit_unload.h"
+
+#include "ui/thread_ui_state.h"
+#include "ui/window_class.h"
+
+namespace ui {
+
+void UnloadToolkit() noexcept {
+  try {
+    ShutdownThreadUiState();
+  } catch (...) {
+  }
+  UnregisterWindowClasses();
+}
+
+}  // namespace ui
