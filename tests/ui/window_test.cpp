@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -412,6 +413,41 @@ TEST(WindowTest, DefaultProcAfterANestedMessagePassesItsOwnMessage) {
   EXPECT_EQ(plain, attached.Detach());
   EXPECT_EQ(RecordingProc, ProcOf(plain));
   DestroyWindow(plain);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowTest, BadInputAndWindowsAlreadyGone) {
+  // A child window destroyed with its parent detaches its object; the object's destructor
+  // then has nothing left to do.
+  auto parent = std::make_unique<FilledWindow>();
+  parent->Create(Params(WS_POPUP, 0, 0, 80, 80));
+  auto child = std::make_unique<FilledWindow>();
+  child->CreateChild(parent.get(), 0, 0, 20, 20);
+  HWND childHwnd = child->GetHandle();
+  parent.reset();
+  EXPECT_FALSE(IsWindow(childHwnd));
+  EXPECT_EQ(nullptr, child->GetHandle());
+  EXPECT_EQ(nullptr, child->GetParent());
+  child.reset();
+
+  FilledWindow w;
+  w.Create(Params(WS_POPUP, 0, 0, 80, 80));
+  EXPECT_EQ(0, w.SendMessage(WM_NOTIFY, 0, 0)) << "WM_NOTIFY without a header is left alone";
+  EXPECT_EQ(0, w.GetText().GetLength());
+  w.SetText(L"Title");
+  EXPECT_EQ(std::wstring(L"Title"), w.GetText().GetString());
+  Window unbound;
+  EXPECT_EQ(0, unbound.SendMessage(WM_NULL, 0, 0));
+  EXPECT_EQ(nullptr, unbound.Detach());
+
+  // Without the thread's state there is no tooltip to register with.
+  ui::ReleaseThreadUiState();
+  w.SetTooltipText(base::RefStringW(L"No state", 8));
+  EXPECT_FALSE(w.IsTooltipRegistered());
+  EXPECT_EQ(nullptr, ui::GetThreadUiState(false));
 }
 
 }  // namespace
