@@ -5,20 +5,20 @@ namespace ui {
 CreateParams::CreateParams()
     : CreateParams(nullptr, 0, 0, nullptr, 0, 0, 0, 0, nullptr, nullptr, nullptr) {}
 
-CreateParams::CreateParams(const wchar_t* className_, uint32_t style_, uint32_t exStyle_,
-                           const wchar_t* windowName_, int32_t x_, int32_t y_, int32_t cx_,
-                           int32_t cy_, HWND parent_, HMENU menu_, HINSTANCE instance_)
-    : className(className_),
-      style(style_),
-      exStyle(exStyle_),
-      windowName(windowName_),
-      x(x_),
-      y(y_),
-      cx(cx_),
-      cy(cy_),
-      parent(parent_),
-      menu(menu_),
-      instance(instance_) {}
+CreateParams::CreateParams(const wchar_t* className, uint32_t style, uint32_t exStyle,
+                           const wchar_t* windowName, int32_t x, int32_t y, int32_t cx,
+                           int32_t cy, HWND parent, HMENU menu, HINSTANCE instance)
+    : className(className),
+      style(style),
+      exStyle(exStyle),
+      windowName(windowName),
+      x(x),
+      y(y),
+      cx(cx),
+      cy(cy),
+      parent(parent),
+      menu(menu),
+      instance(instance) {}
 
 CreateParams::CreateParams(const CREATESTRUCTW& create)
     : CreateParams(create.lpszClass, static_cast<uint32_t>(create.style), create.dwExStyle,

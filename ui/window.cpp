@@ -138,7 +138,7 @@ void Window::Create(const CreateParams& params) {
     if (installed != nullptr) state->hook = nullptr;
   }
   wait.Rethrow();
-  if (hwnd == nullptr) throw base::win32::Error(error != 0 ? error : ERROR_CANNOT_FIND_WND_CLASS);
+  if (hwnd == nullptr) throw base::win32::Error(error != 0 ? error : ERROR_CAN_NOT_COMPLETE);
 }
 
 void Window::CreateChild(Window* parent, int32_t x, int32_t y, int32_t cx, int32_t cy) {
