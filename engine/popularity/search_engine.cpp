@@ -1,0 +1,23 @@
+#include "engine/popularity/search_engine.h"
+
+#include "engine/popularity/link_popularity_query.h"
+#include "engine/popularity/search_config.h"
+
+namespace engine {
+
+namespace {
+#define BAITWARD_WIDE2(text) L##text
+#define BAITWARD_WIDE(text) BAITWARD_WIDE2(text)
+const wchar_t kSearchHost[] = BAITWARD_WIDE(BAITWARD_SEARCH_HOST);
+}  // namespace
+
+int32_t SearchEngine::GetLinkCount(const wchar_t* host) const {
+  LinkPopularityQuery query;
+  return query.Run(this, host);
+}
+
+const wchar_t* WebSearchEngine::GetName() const { return L"Web search"; }
+
+const wchar_t* WebSearchEngine::GetHost() const { return kSearchHost; }
+
+}  // namespace engine
