@@ -1,5 +1,7 @@
 #include "engine/popularity/http_download.h"
 
+#include "foundation/base/dcheck.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -39,8 +41,6 @@ HttpDownload::HttpDownload(const engine::ProxySettings* proxy) : proxy_(proxy) {
 HttpDownload::~HttpDownload() = default;
 
 void HttpDownload::OpenSession() {
-  connection_.Reset();
-  session_.Reset();
   DWORD access = INTERNET_OPEN_TYPE_DIRECT;
   std::wstring proxyText;
   if (proxy_ != nullptr) {
@@ -56,9 +56,14 @@ void HttpDownload::OpenSession() {
         access = INTERNET_OPEN_TYPE_DIRECT;
     }
   }
+  // A session already open the same way serves again.
+  if (session_ && access == session_access_ && proxyText == session_proxy_) return;
+  connection_.Reset();
   session_.Reset(InternetOpenW(agent_.c_str(), access,
                                proxyText.empty() ? nullptr : proxyText.c_str(), nullptr, 0));
   if (!session_) throw CISException(kInternetNoSession);
+  session_access_ = access;
+  session_proxy_ = proxyText;
 }
 
 void HttpDownload::SetProxy(const engine::ProxySettings* proxy) {
@@ -141,10 +146,12 @@ void HttpDownload::Download(const wchar_t* url, const wchar_t* server, uint16_t 
         throw CISException(kInternetBadResponse);
       }
       if (read == 0) break;
+      BAITWARD_DCHECK(read <= capacity_ - length_);
       length_ += read;
     }
     // Room for the 0 byte: a full buffer grows once more.
     if (length_ == capacity_) Grow();
+    BAITWARD_DCHECK(length_ < capacity_);
     buffer_[length_] = '\0';
   } catch (...) {
     length_ = 0;

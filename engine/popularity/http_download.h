@@ -56,6 +56,8 @@ class HttpDownload {
 
   std::wstring agent_ = L"HttpDownload";
   base::ScopedInternetHandle session_;
+  DWORD session_access_ = 0;    // how session_ was opened
+  std::wstring session_proxy_;
   base::ScopedInternetHandle connection_;
   std::unique_ptr<char[]> buffer_;
   uint32_t length_ = 0;

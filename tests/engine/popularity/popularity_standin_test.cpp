@@ -174,7 +174,12 @@ TEST_F(PopularityStandInTest, DownloadKeepsTheBodyAndReportsEachFailure) {
       {"redirection is not followed", L"/search?q=link:moved.example&hl=en", 80, 9},
       {"server error", L"/search?q=link:error.example&hl=en", 80, 9},
       {"nothing listens", L"/search?q=link:sep.example&hl=en", 1, 8},
+      {"page over the limit", L"/search?q=link:huge.example&hl=en", 80, 3},
   };
+  // A page beyond the download's limit is refused, not read into ever more memory.
+  ASSERT_TRUE(loopback::SetScript(
+      kSearch, R"({"rules": [{"when": {"query_contains": "huge.example"},
+                  "reply": {"body": "0123456789abcdef", "repeat": 300000}}]})"));
   for (const Case& c : cases) {
     HttpDownload download(nullptr);
     int32_t code = 0;
