@@ -5,12 +5,6 @@
 
 namespace engine {
 
-namespace {
-#define BAITWARD_WIDE2(text) L##text
-#define BAITWARD_WIDE(text) BAITWARD_WIDE2(text)
-const wchar_t kSearchHost[] = BAITWARD_WIDE(BAITWARD_SEARCH_HOST);
-}  // namespace
-
 int32_t SearchEngine::GetLinkCount(const wchar_t* host) const {
   LinkPopularityQuery query;
   return query.Run(this, host);
@@ -18,6 +12,6 @@ int32_t SearchEngine::GetLinkCount(const wchar_t* host) const {
 
 const wchar_t* WebSearchEngine::GetName() const { return L"Web search"; }
 
-const wchar_t* WebSearchEngine::GetHost() const { return kSearchHost; }
+const wchar_t* WebSearchEngine::GetHost() const { return BAITWARD_SEARCH_HOST_W; }
 
 }  // namespace engine

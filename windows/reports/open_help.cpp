@@ -10,10 +10,8 @@ namespace {
 
 constexpr int kGermanLanguage = 2;  // the settings' language index of German
 
-#define BAITWARD_WIDE2(text) L##text
-#define BAITWARD_WIDE(text) BAITWARD_WIDE2(text)
-const wchar_t kGermanHelp[] = L"http://" BAITWARD_WIDE(BAITWARD_WEB_SITE) L"/de/help.html";
-const wchar_t kEnglishHelp[] = L"http://" BAITWARD_WIDE(BAITWARD_WEB_SITE) L"/en/help.html";
+const wchar_t kGermanHelp[] = L"http://" BAITWARD_WEB_SITE_W L"/de/help.html";
+const wchar_t kEnglishHelp[] = L"http://" BAITWARD_WEB_SITE_W L"/en/help.html";
 
 }  // namespace
 

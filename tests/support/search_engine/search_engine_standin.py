@@ -65,22 +65,10 @@ class SearchHandler(loopback.ScriptedHandler):
         record["link_host"] = link_host(record["query"])
         hl = urllib.parse.parse_qs(record["query"]).get("hl")
         record["hl"] = hl[0] if hl else None
-
-    def handle_scripted(self):
-        try:
-            body = self.read_body()
-        except ValueError:
-            self.send_reply({"status": 413, "body": "request too large\n"})
-            self.close_connection = True
-            return
-        record = self.request_record(body)
-        self.inspect(record, body)
-        own = PAGES.get(record["link_host"], DEFAULT_PAGE) if record["path"] == "/search" \
-            else {"status": 404, "body": "not found\n"}
-        reply = loopback.choose_reply(self.server.stand_in.script(), record, own)
-        record["reply_status"] = int(reply.get("status", 200))
-        self.server.stand_in.log(record)
-        self.send_reply(reply)
+        # The stand-in's own page for this request, when no rule of the script matches.
+        self.default_reply = (PAGES.get(record["link_host"], DEFAULT_PAGE)
+                              if record["path"] == "/search"
+                              else {"status": 404, "body": "not found\n"})
 
 
 def make_server(args, stand_in):
