@@ -1,11 +1,11 @@
 #include "engine/popularity/http_download.h"
 
-#include "foundation/base/dcheck.h"
-
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
+
+#include "foundation/base/dcheck.h"
 
 namespace InternetServices {
 

@@ -31,8 +31,6 @@ class LinkPopularityQuery {
   // Downloads the result page through the engine's proxy and reads its count. Throws.
   [[nodiscard]] int32_t Execute(const SearchEngine* engine);
 
-  const InternetServices::HttpDownload& GetDownload() const { return download_; }
-
  private:
   InternetServices::HttpDownload download_;
   std::wstring base_request_;  // a request prefix; this system leaves it empty
