@@ -61,7 +61,7 @@ def link_host(query):
 class SearchHandler(loopback.ScriptedHandler):
     server_version = "LoopbackSearch/1.0"
 
-    def inspect(self, record, body):
+    def inspect(self, record, body, script):
         record["link_host"] = link_host(record["query"])
         hl = urllib.parse.parse_qs(record["query"]).get("hl")
         record["hl"] = hl[0] if hl else None
@@ -69,6 +69,7 @@ class SearchHandler(loopback.ScriptedHandler):
         self.default_reply = (PAGES.get(record["link_host"], DEFAULT_PAGE)
                               if record["path"] == "/search"
                               else {"status": 404, "body": "not found\n"})
+        return None  # the script's rules come first
 
 
 def make_server(args, stand_in):
