@@ -14,9 +14,9 @@
 namespace engine {
 namespace {
 
-using testing_whois::FakeAddress;
 using testing_whois::FakeContact;
 using testing_whois::FakeResult;
+using testing_whois::FakeWhois;
 
 // The document as it must be written, without its time line.
 std::string Document(const std::string& name, const char* code, const std::string& whoisname,
@@ -112,22 +112,18 @@ TEST(AdvancedInfoWriterTest, WritesTheOwnerAsTheResultGivesIt) {
        nullptr, nullptr, nullptr, "DE", "m\xfcller.example", "J\xfcrgen", "Stra\xdf" "e"},
   };
   for (const Case& c : cases) {
-    FakeAddress address;
-    address.fullText = c.fullText;
-    address.part1 = c.part1;
-    address.part2 = c.part2;
-    address.part3 = c.part3;
-    FakeContact owner;
-    owner.name = c.person;
-    owner.organisation = c.organisation;
-    owner.address = &address;
-    owner.countryCode = c.code;
-    FakeResult result;
-    result.domainName = c.domainName;
-    result.owner = &owner;
-    result.rawText = "raw answer";
+    FakeWhois whois;
+    whois.address.fullText = c.fullText;
+    whois.address.part1 = c.part1;
+    whois.address.part2 = c.part2;
+    whois.address.part3 = c.part3;
+    whois.owner.name = c.person;
+    whois.owner.organisation = c.organisation;
+    whois.owner.countryCode = c.code;
+    whois.result.domainName = c.domainName;
+    whois.result.rawText = "raw answer";
     AdvancedInfoResult code;
-    const std::string document = Build(&result, c.asked, &code);
+    const std::string document = Build(&whois.result, c.asked, &code);
     ASSERT_EQ(kAdvancedInfoBuilt, code) << c.what;
     std::string escapedCode;
     if (c.code != nullptr && c.code[0] != '\0') {
@@ -204,18 +200,15 @@ TEST(AdvancedInfoWriterTest, EveryDocumentReadsBackWithItsTexts) {
        L"y]", L"DE", L"z]]"},
   };
   for (const Case& c : cases) {
-    FakeAddress address;
-    address.fullText = c.fullText;
-    FakeContact owner;
-    owner.name = c.person;
-    owner.address = &address;
-    owner.countryCode = c.code;
-    FakeResult result;
-    result.domainName = c.name;
-    result.owner = &owner;
-    result.rawText = c.raw;
+    FakeWhois whois;
+    whois.address.fullText = c.fullText;
+    whois.owner.name = c.person;
+    whois.owner.countryCode = c.code;
+    whois.result.domainName = c.name;
+    whois.result.rawText = c.raw;
     char* document = nullptr;
-    ASSERT_EQ(kAdvancedInfoBuilt, BuildAdvancedInfoXml(&result, &document, nullptr)) << c.what;
+    ASSERT_EQ(kAdvancedInfoBuilt, BuildAdvancedInfoXml(&whois.result, &document, nullptr))
+        << c.what;
     std::unique_ptr<char[]> owned(document);
     const base::RefStringW wide = base::WidenAnsiText(document, -1);
     DomainInfo info;

@@ -50,6 +50,20 @@ class FakeResult final : public WhoisResult {
   const char* rawText = nullptr;
 };
 
+// A result with its owner and the owner's address, wired together; tests fill the fields.
+struct FakeWhois {
+  FakeWhois() {
+    owner.address = &address;
+    result.owner = &owner;
+  }
+  FakeWhois(const FakeWhois&) = delete;
+  FakeWhois& operator=(const FakeWhois&) = delete;
+
+  FakeAddress address;
+  FakeContact owner;
+  FakeResult result;
+};
+
 // Country names from a table; counts its releases and the codes it was asked for.
 class FakeCountryNames final : public CountryNames {
  public:

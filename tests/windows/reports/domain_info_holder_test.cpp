@@ -21,6 +21,7 @@ using engine::testing_whois::FakeAddress;
 using engine::testing_whois::FakeContact;
 using engine::testing_whois::FakeCountryNames;
 using engine::testing_whois::FakeResult;
+using engine::testing_whois::FakeWhois;
 
 const wchar_t kDocument[] =
     L"<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n<advancedinfo>\n\t<domain>\n"
@@ -118,16 +119,15 @@ TEST(DomainInfoHolderTest, FlagPopularityAndAgeOfTheRecord) {
 // What the worker writes is what the windows show: writer, cache database (compressed
 // blob), reader, with texts that hold markup, "]]>" and 8-bit letters.
 TEST(DomainInfoHolderTest, StoredDocumentReadsBackWithTheSameTexts) {
-  FakeAddress address;
+  FakeWhois whois;
+  FakeAddress& address = whois.address;
+  FakeContact& owner = whois.owner;
+  FakeResult& result = whois.result;
   address.fullText = "Stra\xdf" "e 1 <Hof>\nBerlin ]]> Mitte";
-  FakeContact owner;
   owner.name = "J\xfcrgen & S\xf6hne";
   owner.organisation = "Acme ]]> GmbH";
-  owner.address = &address;
   owner.countryCode = "DE";
-  FakeResult result;
   result.domainName = "m\xfcller.example";
-  result.owner = &owner;
   result.rawText = "Domain: m\xfcller.example\n]]>\n<b>raw</b> &amp;";
   char* document = nullptr;
   ASSERT_EQ(engine::kAdvancedInfoBuilt,
