@@ -1,15 +1,12 @@
 #include "ui/alpha_blend_api.h"
 
-#include <atomic>
-
-#include "foundation/base/locks.h"
+#include "ui/shared_loader.h"
 
 namespace ui {
 
 namespace {
 
-base::CriticalSection g_sharedLock;
-std::atomic<AlphaBlendApi*> g_shared{nullptr};
+SharedLoader<AlphaBlendApi> g_shared;
 
 }  // namespace
 
@@ -21,30 +18,13 @@ AlphaBlendApi::AlphaBlendApi()
   }
 }
 
-void AlphaBlendApi::Unload() {
+void AlphaBlendApi::Unload() noexcept {
   alpha_blend_ = nullptr;
   module_.Reset();
 }
 
-const AlphaBlendApi& AlphaBlendApi::Get() {
-  AlphaBlendApi* api = g_shared.load(std::memory_order_acquire);
-  if (api) return *api;
-  base::ScopedLock lock(&g_sharedLock);
-  api = g_shared.load(std::memory_order_relaxed);
-  if (!api) {
-    api = new AlphaBlendApi();
-    g_shared.store(api, std::memory_order_release);
-  }
-  return *api;
-}
+const AlphaBlendApi& AlphaBlendApi::Get() { return g_shared.Get(); }
 
-void AlphaBlendApi::UnloadShared() {
-  base::ScopedLock lock(&g_sharedLock);
-  AlphaBlendApi* api = g_shared.exchange(nullptr);
-  if (api) {
-    api->Unload();
-    delete api;
-  }
-}
+void AlphaBlendApi::UnloadShared() noexcept { g_shared.Unload(); }
 
 }  // namespace ui

@@ -26,12 +26,12 @@ class AlphaBlendApi {
   AlphaBlendFunction GetAlphaBlend() const { return alpha_blend_; }
 
   // Frees the library when one is kept; the pointer becomes NULL.
-  void Unload();
+  void Unload() noexcept;
 
   // The process's loader, built on first use.
   static const AlphaBlendApi& Get();
   // Frees the process's loader; the next Get builds it again.
-  static void UnloadShared();
+  static void UnloadShared() noexcept;
 
  private:
   AlphaBlendFunction alpha_blend_;

@@ -5,7 +5,7 @@
 
 namespace ui {
 
-void UnloadGraphicsLibraries() {
+void UnloadGraphicsLibraries() noexcept {
   ThemeApi::UnloadShared();
   AlphaBlendApi::UnloadShared();
 }

@@ -5,6 +5,6 @@
 
 namespace ui {
 
-void UnloadGraphicsLibraries();
+void UnloadGraphicsLibraries() noexcept;
 
 }  // namespace ui

@@ -1,16 +1,14 @@
 #include "ui/theme_api.h"
 
-#include <atomic>
 #include <utility>
 
-#include "foundation/base/locks.h"
+#include "ui/shared_loader.h"
 
 namespace ui {
 
 namespace {
 
-base::CriticalSection g_sharedLock;
-std::atomic<ThemeApi*> g_shared{nullptr};
+SharedLoader<ThemeApi> g_shared;
 
 template <typename Function>
 bool ResolveEntry(HMODULE module, const char* name, Function* entry) {
@@ -98,21 +96,8 @@ HRESULT ThemeApi::GetThemeBackgroundExtent(HTHEME theme, HDC dc, int part, int s
              : E_FAIL;
 }
 
-const ThemeApi& ThemeApi::Get() {
-  ThemeApi* api = g_shared.load(std::memory_order_acquire);
-  if (api) return *api;
-  base::ScopedLock lock(&g_sharedLock);
-  api = g_shared.load(std::memory_order_relaxed);
-  if (!api) {
-    api = new ThemeApi();
-    g_shared.store(api, std::memory_order_release);
-  }
-  return *api;
-}
+const ThemeApi& ThemeApi::Get() { return g_shared.Get(); }
 
-void ThemeApi::UnloadShared() {
-  base::ScopedLock lock(&g_sharedLock);
-  delete g_shared.exchange(nullptr);
-}
+void ThemeApi::UnloadShared() noexcept { g_shared.Unload(); }
 
 }  // namespace ui

@@ -42,7 +42,7 @@ class ThemeApi {
   // The process's loader, built on first use.
   static const ThemeApi& Get();
   // Frees the process's loader; the next Get builds it again.
-  static void UnloadShared();
+  static void UnloadShared() noexcept;
 
  private:
   using OpenThemeDataFunction = HTHEME(WINAPI*)(HWND, LPCWSTR);

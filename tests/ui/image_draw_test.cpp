@@ -70,6 +70,19 @@ TEST(ImageDraw, OpaqueRgbIsExactAndSubRectanglesCountFromTheTop) {
   EXPECT_EQ(kWhite, surface.At(20, 22));
 }
 
+// A picture wholly outside the DC's surface is clipped by GDI: not a failure.
+TEST(ImageDraw, OutsideTheSurfaceIsNoFailure) {
+  DibSurface surface(10, 10, kWhite);
+  const Image rgb = Columns(4, 4);
+  const Image rgba = Rgba(1, 1, {1, 2, 3, 128});
+  for (const POINT& at : {POINT{200, 5}, POINT{-50, -50}, POINT{5, 300}}) {
+    SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
+    EXPECT_NO_THROW(rgb.Draw(surface.Dc(), at.x, at.y, 4, 4, 0, 0, -1, -1));
+    EXPECT_NO_THROW(rgba.Draw(surface.Dc(), at.x, at.y, 1, 1, 0, 0, -1, -1));
+  }
+  EXPECT_EQ(kWhite, surface.At(5, 5));
+}
+
 TEST(ImageDraw, RgbWithALongerStrideDrawsItsRows) {
   DibSurface surface(10, 10, kWhite);
   const Image image = Columns(3, 3, 16);
