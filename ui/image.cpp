@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/base/dcheck.h"
 #include "foundation/base/exception.h"
 #include "foundation/base/scoped_handle.h"
 #include "ui/alpha_blend_api.h"
@@ -114,6 +115,8 @@ void Image::Draw(HDC dc, int32_t dx, int32_t dy, int32_t dw, int32_t dh, int32_t
       !ClipAxis(&dy, &sy, &sh, kUnboundedTarget, height)) {
     return;
   }
+  // What the copies below read lies inside the pixels.
+  BAITWARD_DCHECK(sx >= 0 && sy >= 0 && sw <= width - sx && sh <= height - sy);
   const int32_t format = data_->format;
   const uint8_t* pixels = data_->pixels;
   const int32_t stride = data_->stride;
@@ -216,6 +219,9 @@ void Image::BlendOnto(Image& target, int32_t dx, int32_t dy, int32_t dw, int32_t
       !ClipAxis(&dy, &sy, &rows, target.GetHeight(), data_->height)) {
     return;
   }
+  BAITWARD_DCHECK(sx >= 0 && sy >= 0 && n <= data_->width - sx && rows <= data_->height - sy);
+  BAITWARD_DCHECK(dx >= 0 && dy >= 0 && n <= target.GetWidth() - dx &&
+                  rows <= target.GetHeight() - dy);
   const int32_t targetStep = target.GetBytesPerPixel();
   const int32_t sourceStep = GetBytesPerPixel();
   const bool alpha = data_->format == kImageBgra;

@@ -1,20 +1,26 @@
-// Drawing ui::Image onto a device context: exact opaque pixels, alpha in the run's mode
-// (AlphaBlend, or the software blend over a copy of the background), centring, clipping of the
-// source to the image, and the software blend itself.
+// Drawing ui::Image onto a device context, into a memory DC and into a real window: exact
+// opaque pixels, alpha in the run's mode (AlphaBlend, or the software blend over a copy of the
+// background), centring, clipping of the source to the image, and the software blend itself.
+// Each window case leaves a screenshot, named with the run's mode.
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/base/exception.h"
 #include "tests/ui/dib_surface.h"
+#include "tests/ui/draw_target.h"
 #include "tests/ui/png_fixtures.h"
 #include "ui/alpha_blend_api.h"
 #include "ui/image.h"
 
 using ui::Image;
 using ui::testing::DibSurface;
+using ui::testing::DrawTarget;
 
 namespace {
 
@@ -51,118 +57,6 @@ Image Rgba(uint32_t width, uint32_t height, const std::vector<uint16_t>& samples
   return image;
 }
 
-TEST(ImageDraw, OpaqueRgbIsExactAndSubRectanglesCountFromTheTop) {
-  DibSurface surface(40, 30, kWhite);
-  const Image image = Columns(5, 4);
-  image.Draw(surface.Dc(), 3, 2, 5, 4, 0, 0, -1, -1);
-  for (int y = 0; y < 4; ++y) {
-    for (int x = 0; x < 5; ++x) EXPECT_EQ(ColumnsAt(x, y), surface.At(3 + x, 2 + y)) << x << "," << y;
-  }
-  EXPECT_EQ(kWhite, surface.At(2, 2));
-  EXPECT_EQ(kWhite, surface.At(8, 2));
-  EXPECT_EQ(kWhite, surface.At(3, 6));
-
-  surface.Fill(kWhite);
-  image.Draw(surface.Dc(), 20, 20, 2, 2, 1, 2, 2, 2);  // rows 2 and 3, columns 1 and 2
-  EXPECT_EQ(ColumnsAt(1, 2), surface.At(20, 20));
-  EXPECT_EQ(ColumnsAt(2, 3), surface.At(21, 21));
-  EXPECT_EQ(kWhite, surface.At(22, 21));
-  EXPECT_EQ(kWhite, surface.At(20, 22));
-}
-
-// A picture wholly outside the DC's surface is clipped by GDI: not a failure.
-TEST(ImageDraw, OutsideTheSurfaceIsNoFailure) {
-  DibSurface surface(10, 10, kWhite);
-  const Image rgb = Columns(4, 4);
-  const Image rgba = Rgba(1, 1, {1, 2, 3, 128});
-  for (const POINT& at : {POINT{200, 5}, POINT{-50, -50}, POINT{5, 300}}) {
-    SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
-    EXPECT_NO_THROW(rgb.Draw(surface.Dc(), at.x, at.y, 4, 4, 0, 0, -1, -1));
-    EXPECT_NO_THROW(rgba.Draw(surface.Dc(), at.x, at.y, 1, 1, 0, 0, -1, -1));
-  }
-  EXPECT_EQ(kWhite, surface.At(5, 5));
-}
-
-TEST(ImageDraw, RgbWithALongerStrideDrawsItsRows) {
-  DibSurface surface(10, 10, kWhite);
-  const Image image = Columns(3, 3, 16);
-  image.Draw(surface.Dc(), 1, 1, 3, 3, 0, 1, -1, -1);
-  EXPECT_EQ(ColumnsAt(0, 1), surface.At(1, 1));
-  EXPECT_EQ(ColumnsAt(2, 2), surface.At(3, 2));
-  EXPECT_EQ(kWhite, surface.At(1, 3));
-}
-
-TEST(ImageDraw, AlphaOverTheBackground) {
-  const bool alphaBlend = ui::UsesAlphaBlend();
-  struct AlphaCase {
-    const char* what;
-    std::vector<uint16_t> pixel;  // R, G, B, A
-    COLORREF background;
-    COLORREF withAlphaBlend;
-    COLORREF inSoftware;
-  };
-  const AlphaCase cases[] = {
-      {"opaque", {10, 20, 30, 255}, kGrey200, RGB(10, 20, 30), RGB(10, 20, 30)},
-      {"transparent over 200", {90, 90, 90, 0}, kGrey200, kGrey200, RGB(199, 199, 199)},
-      {"alpha 128 white over white", {255, 255, 255, 128}, kWhite, RGB(254, 254, 254),
-       RGB(254, 254, 254)},
-  };
-  DibSurface surface(8, 8, kWhite);
-  for (const AlphaCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    surface.Fill(c.background);
-    const Image image = Rgba(1, 1, c.pixel);
-    ASSERT_EQ(2, image.GetFormat());
-    image.Draw(surface.Dc(), 2, 3, 1, 1, 0, 0, -1, -1);
-    EXPECT_EQ(alphaBlend ? c.withAlphaBlend : c.inSoftware, surface.At(2, 3));
-    EXPECT_EQ(c.background, surface.At(3, 3));
-  }
-}
-
-TEST(ImageDraw, CentredCutsOrCentres) {
-  DibSurface surface(120, 60, kWhite);
-  const Image narrow = Columns(48, 48);
-  narrow.DrawCentred(surface.Dc(), 10, 5, 80, 48, 0, 0, -1, -1);
-  EXPECT_EQ(kWhite, surface.At(10 + 15, 5));
-  EXPECT_EQ(ColumnsAt(0, 0), surface.At(10 + 16, 5));
-  EXPECT_EQ(ColumnsAt(47, 47), surface.At(10 + 16 + 47, 5 + 47));
-  EXPECT_EQ(kWhite, surface.At(10 + 16 + 48, 5));
-
-  surface.Fill(kWhite);
-  const Image wide = Columns(100, 10);
-  wide.DrawCentred(surface.Dc(), 10, 5, 80, 10, 0, 0, -1, -1);
-  EXPECT_EQ(kWhite, surface.At(9, 5));
-  EXPECT_EQ(ColumnsAt(10, 0), surface.At(10, 5));
-  EXPECT_EQ(ColumnsAt(89, 9), surface.At(10 + 79, 5 + 9));
-  EXPECT_EQ(kWhite, surface.At(10 + 80, 5));
-}
-
-TEST(ImageDraw, NothingToDrawIsQuiet) {
-  DibSurface surface(8, 8, kWhite);
-  const Image empty;
-  EXPECT_NO_THROW(empty.Draw(surface.Dc(), 0, 0, 8, 8, 0, 0, -1, -1));
-  EXPECT_NO_THROW(empty.DrawCentred(surface.Dc(), 0, 0, 8, 8, 0, 0, -1, -1));
-  const Image image = Columns(4, 4);
-  struct SizeCase {
-    const char* what;
-    int32_t dw, dh, sx, sy, sw, sh;
-  };
-  const SizeCase cases[] = {
-      {"width 0", 0, 4, 0, 0, 4, 4},         {"source height 0", 4, 4, 0, 0, 4, 0},
-      {"width -2", -2, 4, 0, 0, 4, 4},       {"source width -5", 4, 4, 0, 0, -5, 4},
-      {"source right of the image", 4, 4, 4, 0, -1, -1},
-      {"source above the image", 4, 4, 0, -9, 4, 4},
-  };
-  for (const SizeCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_NO_THROW(image.Draw(surface.Dc(), 1, 1, c.dw, c.dh, c.sx, c.sy, c.sw, c.sh));
-    EXPECT_NO_THROW(image.DrawCentred(surface.Dc(), 1, 1, c.dw, c.dh, c.sx, c.sy, c.sw, c.sh));
-    for (int y = 0; y < 8; ++y) {
-      for (int x = 0; x < 8; ++x) ASSERT_EQ(kWhite, surface.At(x, y)) << x << "," << y;
-    }
-  }
-}
-
 // Pixels that end where a no-access page begins: any read past the image faults.
 class GuardedPixels {
  public:
@@ -185,32 +79,166 @@ class GuardedPixels {
   uint8_t* data_ = nullptr;
 };
 
-TEST(ImageDraw, SourceRectanglesAreClippedToThePixels) {
-  DibSurface surface(40, 40, kWhite);
+
+class ImageDraw : public ::testing::TestWithParam<DrawTarget::Kind> {
+ protected:
+  void SetUp() override { target_ = DrawTarget::Make(GetParam(), 160, 100); }
+  void TearDown() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string("image_draw_") + info->name() + "_" + ui::testing::RunModeName();
+    for (char& c : name) {
+      if (c == '/') c = '_';
+    }
+    target_->Save(name);
+  }
+  void Paint(COLORREF background, const std::function<void(HDC)>& draw) {
+    target_->Paint(background, draw);
+  }
+  COLORREF At(int x, int y) const { return target_->At(x, y); }
+
+  std::unique_ptr<DrawTarget> target_;
+};
+
+TEST_P(ImageDraw, OpaqueRgbIsExactAndSubRectanglesCountFromTheTop) {
+  const Image image = Columns(5, 4);
+  Paint(kWhite, [&](HDC dc) {
+    image.Draw(dc, 3, 2, 5, 4, 0, 0, -1, -1);
+    image.Draw(dc, 20, 20, 2, 2, 1, 2, 2, 2);  // rows 2 and 3, columns 1 and 2
+  });
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(ColumnsAt(x, y), At(3 + x, 2 + y)) << x << "," << y;
+  }
+  EXPECT_EQ(kWhite, At(2, 2));
+  EXPECT_EQ(kWhite, At(8, 2));
+  EXPECT_EQ(kWhite, At(3, 6));
+  EXPECT_EQ(ColumnsAt(1, 2), At(20, 20));
+  EXPECT_EQ(ColumnsAt(2, 3), At(21, 21));
+  EXPECT_EQ(kWhite, At(22, 21));
+  EXPECT_EQ(kWhite, At(20, 22));
+}
+
+// A picture wholly outside the DC's surface is clipped by GDI: not a failure.
+TEST_P(ImageDraw, OutsideTheSurfaceIsNoFailure) {
+  const Image rgb = Columns(4, 4);
+  const Image rgba = Rgba(1, 1, {1, 2, 3, 128});
+  for (const POINT& at : {POINT{400, 5}, POINT{-50, -50}, POINT{5, 300}}) {
+    SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
+    EXPECT_NO_THROW(Paint(kWhite, [&](HDC dc) {
+      rgb.Draw(dc, at.x, at.y, 4, 4, 0, 0, -1, -1);
+      rgba.Draw(dc, at.x, at.y, 1, 1, 0, 0, -1, -1);
+    }));
+    EXPECT_EQ(kWhite, At(5, 5));
+  }
+}
+
+TEST_P(ImageDraw, RgbWithALongerStrideDrawsItsRows) {
+  const Image image = Columns(3, 3, 16);
+  Paint(kWhite, [&](HDC dc) { image.Draw(dc, 1, 1, 3, 3, 0, 1, -1, -1); });
+  EXPECT_EQ(ColumnsAt(0, 1), At(1, 1));
+  EXPECT_EQ(ColumnsAt(2, 2), At(3, 2));
+  EXPECT_EQ(kWhite, At(1, 3));
+}
+
+TEST_P(ImageDraw, AlphaOverTheBackground) {
+  const bool alphaBlend = ui::UsesAlphaBlend();
+  struct AlphaCase {
+    const char* what;
+    std::vector<uint16_t> pixel;  // R, G, B, A
+    COLORREF background;
+    COLORREF withAlphaBlend;
+    COLORREF inSoftware;
+  };
+  const AlphaCase cases[] = {
+      {"opaque", {10, 20, 30, 255}, kGrey200, RGB(10, 20, 30), RGB(10, 20, 30)},
+      {"transparent over 200", {90, 90, 90, 0}, kGrey200, kGrey200, RGB(199, 199, 199)},
+      {"alpha 128 white over white", {255, 255, 255, 128}, kWhite, RGB(254, 254, 254),
+       RGB(254, 254, 254)},
+  };
+  for (const AlphaCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Image image = Rgba(1, 1, c.pixel);
+    ASSERT_EQ(2, image.GetFormat());
+    Paint(c.background, [&](HDC dc) { image.Draw(dc, 2, 3, 1, 1, 0, 0, -1, -1); });
+    EXPECT_EQ(alphaBlend ? c.withAlphaBlend : c.inSoftware, At(2, 3));
+    EXPECT_EQ(c.background, At(3, 3));
+  }
+}
+
+TEST_P(ImageDraw, CentredCutsOrCentres) {
+  const Image narrow = Columns(48, 48);
+  const Image wide = Columns(100, 10);
+  Paint(kWhite, [&](HDC dc) {
+    narrow.DrawCentred(dc, 10, 5, 80, 48, 0, 0, -1, -1);
+    wide.DrawCentred(dc, 10, 60, 80, 10, 0, 0, -1, -1);
+  });
+  EXPECT_EQ(kWhite, At(10 + 15, 5));
+  EXPECT_EQ(ColumnsAt(0, 0), At(10 + 16, 5));
+  EXPECT_EQ(ColumnsAt(47, 47), At(10 + 16 + 47, 5 + 47));
+  EXPECT_EQ(kWhite, At(10 + 16 + 48, 5));
+  EXPECT_EQ(kWhite, At(9, 60));
+  EXPECT_EQ(ColumnsAt(10, 0), At(10, 60));
+  EXPECT_EQ(ColumnsAt(89, 9), At(10 + 79, 60 + 9));
+  EXPECT_EQ(kWhite, At(10 + 80, 60));
+}
+
+TEST_P(ImageDraw, NothingToDrawIsQuiet) {
+  const Image empty;
+  const Image image = Columns(4, 4);
+  struct SizeCase {
+    const char* what;
+    int32_t dw, dh, sx, sy, sw, sh;
+  };
+  const SizeCase cases[] = {
+      {"width 0", 0, 4, 0, 0, 4, 4},         {"source height 0", 4, 4, 0, 0, 4, 0},
+      {"width -2", -2, 4, 0, 0, 4, 4},       {"source width -5", 4, 4, 0, 0, -5, 4},
+      {"source right of the image", 4, 4, 4, 0, -1, -1},
+      {"source above the image", 4, 4, 0, -9, 4, 4},
+  };
+  EXPECT_NO_THROW(Paint(kWhite, [&](HDC dc) {
+    empty.Draw(dc, 0, 0, 8, 8, 0, 0, -1, -1);
+    empty.DrawCentred(dc, 0, 0, 8, 8, 0, 0, -1, -1);
+    for (const SizeCase& c : cases) {
+      image.Draw(dc, 1, 1, c.dw, c.dh, c.sx, c.sy, c.sw, c.sh);
+      image.DrawCentred(dc, 1, 1, c.dw, c.dh, c.sx, c.sy, c.sw, c.sh);
+    }
+  }));
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 10; ++x) ASSERT_EQ(kWhite, At(x, y)) << x << "," << y;
+  }
+}
+
+TEST_P(ImageDraw, SourceRectanglesAreClippedToThePixels) {
   for (int32_t format : {1, 2}) {
     SCOPED_TRACE(format);
     const int32_t stride = ui::DefaultStride(format, 4);
     GuardedPixels guarded(static_cast<size_t>(stride) * 4);
     std::memset(guarded.Data(), 0, static_cast<size_t>(stride) * 4);  // black, opaque
-    Image image;
-    image.Reset(format, 4, 4, stride, guarded.Data(), false);
     if (format == 2 && ui::UsesAlphaBlend()) {
       for (int i = 3; i < stride * 4; i += 4) guarded.Data()[i] = 255;  // opaque
     }
-    surface.Fill(kWhite);
-    image.Draw(surface.Dc(), 10, 10, 20, 20, 2, 2, 20, 20);
-    EXPECT_EQ(RGB(0, 0, 0), surface.At(11, 11));
-    EXPECT_EQ(kWhite, surface.At(12, 11)) << "only 2 columns are left";
-    EXPECT_EQ(kWhite, surface.At(11, 12)) << "only 2 rows are left";
-    surface.Fill(kWhite);
-    image.Draw(surface.Dc(), 10, 10, 20, 20, -3, -1, 10, 10);
-    EXPECT_EQ(kWhite, surface.At(12, 10)) << "the part left of the image is not drawn";
-    EXPECT_EQ(RGB(0, 0, 0), surface.At(13, 11));
-    EXPECT_EQ(RGB(0, 0, 0), surface.At(16, 14));
-    EXPECT_EQ(kWhite, surface.At(17, 14));
-    EXPECT_EQ(kWhite, surface.At(16, 15));
+    Image image;
+    image.Reset(format, 4, 4, stride, guarded.Data(), false);
+    Paint(kWhite, [&](HDC dc) {
+      image.Draw(dc, 10, 10, 20, 20, 2, 2, 20, 20);
+      image.Draw(dc, 40, 10, 20, 20, -3, -1, 10, 10);
+    });
+    EXPECT_EQ(RGB(0, 0, 0), At(11, 11));
+    EXPECT_EQ(kWhite, At(12, 11)) << "only 2 columns are left";
+    EXPECT_EQ(kWhite, At(11, 12)) << "only 2 rows are left";
+    EXPECT_EQ(kWhite, At(42, 10)) << "the part left of the image is not drawn";
+    EXPECT_EQ(RGB(0, 0, 0), At(43, 11));
+    EXPECT_EQ(RGB(0, 0, 0), At(46, 14));
+    EXPECT_EQ(kWhite, At(47, 14));
+    EXPECT_EQ(kWhite, At(46, 15));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, ImageDraw,
+                         ::testing::Values(DrawTarget::Kind::kMemory, DrawTarget::Kind::kWindow),
+                         [](const ::testing::TestParamInfo<DrawTarget::Kind>& info) {
+                           return std::string(info.param == DrawTarget::Kind::kMemory ? "Memory"
+                                                                                      : "Window");
+                         });
 
 TEST(ImageBlend, BlendsInvertedAlphaAndStaysInsideBothImages) {
   // Source in the inverted convention: 0 opaque, 255 clear, 127 about half.
