@@ -17,15 +17,27 @@ namespace {
 struct ImageCase {
   uint16_t id;
   int width, height;
+  bool edges;  // drawn shapes: some pixels are partly transparent
 };
 
 const ImageCase kImages[] = {
-    {IDB_UNKNOWN_COUNTRY, 16, 11}, {IDB_SETTINGS_BAND, 4, 32},   {IDB_SETTINGS, 32, 32},
-    {IDB_HELP, 16, 16},            {IDB_RATING_NOT_PHISHING, 32, 32},
-    {IDB_RATING_PHISHING, 32, 32}, {IDB_LOGO, 48, 48},           {IDB_TITLE, 55, 13},
-    {IDB_CLOSE_NORMAL, 17, 15},    {IDB_CLOSE_HOT, 17, 15},      {IDB_CLOSE_PRESSED, 17, 15},
-    {IDB_PROGRESS_LOGO, 16, 16},
+    {IDB_UNKNOWN_COUNTRY, 16, 11, false}, {IDB_SETTINGS_BAND, 4, 32, false},
+    {IDB_SETTINGS, 32, 32, true},         {IDB_HELP, 16, 16, true},
+    {IDB_RATING_NOT_PHISHING, 32, 32, true}, {IDB_RATING_PHISHING, 32, 32, true},
+    {IDB_LOGO, 48, 48, true},             {IDB_TITLE, 55, 13, true},
+    {IDB_CLOSE_NORMAL, 17, 15, true},     {IDB_CLOSE_HOT, 17, 15, true},
+    {IDB_CLOSE_PRESSED, 17, 15, true},    {IDB_PROGRESS_LOGO, 16, 16, true},
 };
+
+bool HasPartialAlpha(const ui::Image& image) {
+  for (int32_t y = 0; y < image.GetHeight(); ++y) {
+    const uint8_t* p = image.GetPixels() + y * image.GetStride();
+    for (int32_t x = 0; x < image.GetWidth(); ++x, p += 4) {
+      if (p[3] != 0 && p[3] != 255) return true;
+    }
+  }
+  return false;
+}
 
 struct IconCase {
   uint16_t id;
@@ -74,6 +86,7 @@ TEST_P(ImageResources, EveryImageDecodesAtItsSizeInEveryLanguage) {
       EXPECT_EQ(2, image.GetFormat()) << "8-bit RGBA";
       EXPECT_EQ(c.width, image.GetWidth());
       EXPECT_EQ(c.height, image.GetHeight());
+      EXPECT_EQ(c.edges, HasPartialAlpha(image));
     }
   }
   EXPECT_THROW(ResourceModule(module_, 1033).LoadImage(9999), base::win32::Error);
