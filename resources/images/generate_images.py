@@ -433,13 +433,7 @@ for _id, (_fill, _edge) in DOTS.items():
     ICONS[_id] = (lambda f, e: lambda: [rating_dot(8, f, e), rating_dot(16, f, e)])(_fill, _edge)
 
 
-def write_if_changed(path, data):
-    try:
-        with open(path, "rb") as existing:
-            if existing.read() == data:
-                return
-    except OSError:
-        pass
+def write(path, data):
     with open(path, "wb") as out:
         out.write(data)
 
@@ -451,9 +445,9 @@ def main(argv):
     out_dir = argv[1]
     os.makedirs(out_dir, exist_ok=True)
     for image_id, make in IMAGES.items():
-        write_if_changed(os.path.join(out_dir, "image_%d.png" % image_id), png_bytes(make()))
+        write(os.path.join(out_dir, "image_%d.png" % image_id), png_bytes(make()))
     for icon_id, make in ICONS.items():
-        write_if_changed(os.path.join(out_dir, "icon_%d.ico" % icon_id), ico_bytes(make()))
+        write(os.path.join(out_dir, "icon_%d.ico" % icon_id), ico_bytes(make()))
     return 0
 
 
