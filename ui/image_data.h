@@ -1,7 +1,9 @@
 // The record behind ui::Image: a reference count, the pixel format, the size, the row length
 // and the pixels. Images share one record; the last reference frees it. Owned pixels follow
 // the record in the same allocation; otherwise `pixels` points at memory the caller keeps
-// alive. The static empty record (refs 0, pixels NULL) is never counted or freed.
+// alive. The static empty record (refs 0, pixels NULL) is never counted or freed. The count
+// changes with interlocked operations, so copies may live on different threads; the pixels
+// themselves are not guarded.
 //
 // Alpha of format kImageBgra depends on the process's mode, fixed when the first image is
 // decoded (see alpha_blend_api.h):
