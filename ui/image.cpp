@@ -42,6 +42,18 @@ bool ResolveSize(int32_t* size, int32_t position, int32_t extent) {
   return *size > 0;
 }
 
+// One axis of DrawCentred: a longer source shows its middle, a shorter one moves to the middle
+// of the destination; halves round down.
+void CentreAxis(int32_t* d, int32_t* dSize, int32_t* s, int32_t* sSize) {
+  if (*sSize > *dSize) {
+    *s += (*sSize - *dSize) / 2;
+    *sSize = *dSize;
+  } else if (*sSize < *dSize) {
+    *d += (*dSize - *sSize) / 2;
+    *dSize = *sSize;
+  }
+}
+
 BITMAPINFOHEADER TopDownHeader(int32_t width, int32_t height, WORD bits) {
   BITMAPINFOHEADER header = {};
   header.biSize = sizeof(BITMAPINFOHEADER);
@@ -186,20 +198,8 @@ void Image::DrawCentred(HDC dc, int32_t dx, int32_t dy, int32_t dw, int32_t dh, 
   if (dw == -1) dw = sw;
   if (dh == -1) dh = sh;
   if (dw <= 0 || dh <= 0) return;
-  if (sw > dw) {
-    sx += (sw - dw) / 2;
-    sw = dw;
-  } else if (sw < dw) {
-    dx += (dw - sw) / 2;
-    dw = sw;
-  }
-  if (sh > dh) {
-    sy += (sh - dh) / 2;
-    sh = dh;
-  } else if (sh < dh) {
-    dy += (dh - sh) / 2;
-    dh = sh;
-  }
+  CentreAxis(&dx, &dw, &sx, &sw);
+  CentreAxis(&dy, &dh, &sy, &sh);
   Draw(dc, dx, dy, dw, dh, sx, sy, sw, sh);
 }
 
