@@ -9,6 +9,7 @@
 #include "ui/alpha_blend_api.h"
 #include "ui/graphics_libraries.h"
 #include "ui/theme_api.h"
+#include "ui/toolkit_unload.h"
 
 using ui::ThemeApi;
 
@@ -118,7 +119,9 @@ TEST(AlphaBlendApi, SetInTheDefaultRunAndNullWithoutMsimg32) {
 TEST(GraphicsLibraries, UnloadFreesTheLoadersAndTheNextUseLoadsAgain) {
   const bool themes = ThemeApi::Get().IsLoaded();
   const bool alphaBlend = ui::UsesAlphaBlend();
-  ui::UnloadGraphicsLibraries();
+  EXPECT_EQ(alphaBlend, GetModuleHandleW(L"msimg32.dll") != nullptr);
+  ui::UnloadToolkit();  // as when the component is freed
+  EXPECT_EQ(nullptr, GetModuleHandleW(L"msimg32.dll")) << "msimg32 is nobody else's";
   ui::UnloadGraphicsLibraries();
   EXPECT_EQ(themes, ThemeApi::Get().IsLoaded());
   EXPECT_EQ(alphaBlend, ui::UsesAlphaBlend());
