@@ -1,6 +1,7 @@
 #include "ui/image.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "foundation/base/dcheck.h"
@@ -21,11 +22,12 @@ void Release(ImageData* data) {
 }
 
 // One axis of a copy from source position s to target position d, n pixels: cuts it to
-// [0, sourceExtent) and [0, targetExtent). False when nothing is left.
-bool ClipAxis(int32_t* d, int32_t* s, int32_t* n, int64_t targetExtent, int64_t sourceExtent) {
-  const int64_t first = std::max<int64_t>({0, -static_cast<int64_t>(*s), -static_cast<int64_t>(*d)});
+// [0, sourceExtent) and [targetStart, targetEnd). False when nothing is left.
+bool ClipAxis(int32_t* d, int32_t* s, int32_t* n, int64_t targetStart, int64_t targetEnd,
+              int64_t sourceExtent) {
+  const int64_t first = std::max<int64_t>({0, -static_cast<int64_t>(*s), targetStart - *d});
   const int64_t last = std::min<int64_t>(
-      {*n, sourceExtent - *s, targetExtent - *d});  // one past the last pixel
+      {*n, sourceExtent - *s, targetEnd - *d});  // one past the last pixel
   if (last <= first) return false;
   *d = static_cast<int32_t>(*d + first);
   *s = static_cast<int32_t>(*s + first);
@@ -65,8 +67,10 @@ BITMAPINFOHEADER TopDownHeader(int32_t width, int32_t height, WORD bits) {
   return header;
 }
 
-// Destination positions handed to GDI stay far from overflow when the source is shifted.
-constexpr int64_t kUnboundedTarget = int64_t{1} << 40;
+// A DC has no edges of its own here: its origin may be moved, so negative positions can be
+// visible. GDI clips; only the source is cut to the image.
+constexpr int64_t kDcStart = INT32_MIN;
+constexpr int64_t kDcEnd = INT32_MAX;
 
 }  // namespace
 
@@ -123,8 +127,8 @@ void Image::Draw(HDC dc, int32_t dx, int32_t dy, int32_t dw, int32_t dh, int32_t
   if (!ResolveSize(&sw, sx, width) || !ResolveSize(&sh, sy, height)) return;
   if (dw == 0 || dh == 0 || dw < -1 || dh < -1) return;
   // The source rectangle is drawn in its own size; only the part inside the image is drawn.
-  if (!ClipAxis(&dx, &sx, &sw, kUnboundedTarget, width) ||
-      !ClipAxis(&dy, &sy, &sh, kUnboundedTarget, height)) {
+  if (!ClipAxis(&dx, &sx, &sw, kDcStart, kDcEnd, width) ||
+      !ClipAxis(&dy, &sy, &sh, kDcStart, kDcEnd, height)) {
     return;
   }
   // What the copies below read lies inside the pixels.
@@ -215,8 +219,8 @@ void Image::BlendOnto(Image& target, int32_t dx, int32_t dy, int32_t dw, int32_t
   // At most dw x dh pixels, inside both images.
   int32_t n = std::min(sw, dw);
   int32_t rows = std::min(sh, dh);
-  if (!ClipAxis(&dx, &sx, &n, target.GetWidth(), data_->width) ||
-      !ClipAxis(&dy, &sy, &rows, target.GetHeight(), data_->height)) {
+  if (!ClipAxis(&dx, &sx, &n, 0, target.GetWidth(), data_->width) ||
+      !ClipAxis(&dy, &sy, &rows, 0, target.GetHeight(), data_->height)) {
     return;
   }
   BAITWARD_DCHECK(sx >= 0 && sy >= 0 && n <= data_->width - sx && rows <= data_->height - sy);

@@ -131,6 +131,25 @@ TEST_P(ImageDraw, OutsideTheSurfaceIsNoFailure) {
   }
 }
 
+// With a moved origin (double buffers, a parent's background) negative positions are visible.
+TEST_P(ImageDraw, NegativePositionsShowWhenTheOriginMoves) {
+  const Image rgb = Columns(4, 4);
+  const Image rgba = Rgba(2, 1, {10, 20, 30, 255, 10, 20, 30, 255});
+  Paint(kWhite, [&](HDC dc) {
+    POINT old;
+    SetViewportOrgEx(dc, 10, 10, &old);
+    rgb.Draw(dc, -3, -2, 4, 4, 0, 0, -1, -1);
+    rgba.Draw(dc, 20, -1, 2, 1, 0, 0, -1, -1);
+    SetViewportOrgEx(dc, old.x, old.y, nullptr);
+  });
+  EXPECT_EQ(ColumnsAt(0, 0), At(7, 8));
+  EXPECT_EQ(ColumnsAt(3, 3), At(10, 11));
+  EXPECT_EQ(kWhite, At(11, 11));
+  EXPECT_EQ(RGB(10, 20, 30), At(30, 9));
+  EXPECT_EQ(RGB(10, 20, 30), At(31, 9));
+  EXPECT_EQ(kWhite, At(32, 9));
+}
+
 TEST_P(ImageDraw, RgbWithALongerStrideDrawsItsRows) {
   const Image image = Columns(3, 3, 16);
   Paint(kWhite, [&](HDC dc) { image.Draw(dc, 1, 1, 3, 3, 0, 1, -1, -1); });
