@@ -1,5 +1,6 @@
 #include "ui/toolkit_unload.h"
 
+#include "ui/graphics_libraries.h"
 #include "ui/thread_ui_state.h"
 #include "ui/window_class.h"
 
@@ -11,6 +12,7 @@ void UnloadToolkit() noexcept {
   } catch (...) {
   }
   UnregisterWindowClasses();
+  UnloadGraphicsLibraries();
 }
 
 }  // namespace ui

@@ -14,6 +14,10 @@
 #include "foundation/base/platform.h"
 #include "foundation/base/ref_string.h"
 
+namespace ui {
+class Image;
+}  // namespace ui
+
 namespace base {
 
 class ResourceModule {
@@ -41,6 +45,11 @@ class ResourceModule {
   // the terminator), 0 when nothing converts.
   uint32_t LoadStringA(uint32_t id, char* buffer, uint32_t size, uint32_t codePage) const;
   RefStringA GetStringA(uint32_t id, uint32_t codePage) const;
+
+  // The IMAGE resource id decoded as PNG; an empty block gives the empty image, a missing one
+  // throws as FindResourceData does. Defined in the toolkit (ui/resource_image.cpp), which
+  // links libpng: callers link the ui library.
+  ui::Image LoadImage(uint16_t id) const;
 
  private:
   HMODULE module_;

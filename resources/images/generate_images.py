@@ -205,8 +205,8 @@ def shield_points(cx, top, width, height):
     return points
 
 
-def hook(cx, top, size, width):
-    """A fish hook: a shank down the middle, bent up into a barbed point on the left."""
+def hook(cx, top, size, width, barbed=True):
+    """A fish hook: a shank down the middle, bent up into a (barbed) point on the left."""
     r = size * 0.22
     shank_bottom = top + size * 0.62
     bend = arc(cx - r, shank_bottom, r, 0, 180, width)
@@ -217,6 +217,8 @@ def hook(cx, top, size, width):
                     (tip_x + width * 1.3, shank_bottom - size * 0.08),
                     (tip_x + width * 0.5, shank_bottom - size * 0.02)])
     eye = ring(cx, top + size * 0.1 - width * 0.6, width * 1.3, width * 0.45)
+    if not barbed:
+        return union(bend, shank, point, eye)
     return union(bend, shank, point, barb, eye)
 
 
@@ -226,10 +228,14 @@ def logo(size):
     c.fill(polygon(shield_points(size / 2 + 1 * s, 3 * s, 38 * s, 43 * s)), SHADOW)
     c.fill(polygon(shield_points(size / 2, 2 * s, 38 * s, 43 * s)),
            vertical(BLUE_LIGHT, BLUE_DARK, 2 * s, 45 * s))
-    inner = polygon(shield_points(size / 2, 5 * s, 32 * s, 37 * s))
-    c.fill(minus(polygon(shield_points(size / 2, 2 * s, 38 * s, 43 * s)), inner),
-           (255, 255, 255, 110))
-    c.fill(hook(size / 2 + 4 * s, 8 * s, 32 * s, max(1.6, 3.2 * s)), WHITE)
+    if size > 16:
+        # A light inner rim; at 16 pixels it would only blur the hook.
+        inner = polygon(shield_points(size / 2, 5 * s, 32 * s, 37 * s))
+        c.fill(minus(polygon(shield_points(size / 2, 2 * s, 38 * s, 43 * s)), inner),
+               (255, 255, 255, 110))
+        c.fill(hook(size / 2 + 4 * s, 9.5 * s, 31 * s, 3.2 * s), WHITE)
+    else:
+        c.fill(hook(size / 2 + 1.6, 3.4, 8.6, 1.5, barbed=False), WHITE)
     return c
 
 
@@ -433,13 +439,7 @@ for _id, (_fill, _edge) in DOTS.items():
     ICONS[_id] = (lambda f, e: lambda: [rating_dot(8, f, e), rating_dot(16, f, e)])(_fill, _edge)
 
 
-def write_if_changed(path, data):
-    try:
-        with open(path, "rb") as existing:
-            if existing.read() == data:
-                return
-    except OSError:
-        pass
+def write(path, data):
     with open(path, "wb") as out:
         out.write(data)
 
@@ -451,9 +451,9 @@ def main(argv):
     out_dir = argv[1]
     os.makedirs(out_dir, exist_ok=True)
     for image_id, make in IMAGES.items():
-        write_if_changed(os.path.join(out_dir, "image_%d.png" % image_id), png_bytes(make()))
+        write(os.path.join(out_dir, "image_%d.png" % image_id), png_bytes(make()))
     for icon_id, make in ICONS.items():
-        write_if_changed(os.path.join(out_dir, "icon_%d.ico" % icon_id), ico_bytes(make()))
+        write(os.path.join(out_dir, "icon_%d.ico" % icon_id), ico_bytes(make()))
     return 0
 
 
