@@ -1,9 +1,10 @@
-// The MIME loader on raw bytes: the message is loaded and its leaves are read; then it is
-// written back, loaded again, and the reloaded message written once more. Every write must
-// give exactly the length announced for it, and no step may touch memory it does not own.
-// The tree itself is not compared across a write: the writer keeps the parts' boundaries and
-// contents as they are, so a content that holds its own delimiter line (which a loose read of
-// the raw text can leave, e.g. behind a header ended by a lone "\r") reads as other parts.
+// The MIME loader on raw bytes: the message is loaded and its leaves are read (an attached
+// message is loaded from its part as well); then the message is written back, loaded again,
+// and the reloaded message written once more. Every write must give exactly the length
+// announced for it, and no step may touch memory it does not own. The tree itself is not
+// compared across a write: the writer keeps the parts' boundaries and contents as they are,
+// so a content that holds its own delimiter line (which a loose read of the raw text can
+// leave, e.g. behind a header ended by a lone "\r") reads as other parts.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -47,8 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t contentLength = leaf->GetText(content);
     FUZZ_CHECK(contentLength == static_cast<int32_t>(content.size()));
     leaf->GetName();
-    leaf->GetBoundary();
+    leaf->GetMainType();
+    leaf->GetSubType();
+    // An attached message loads on its own, one level deep.
+    if (leaf->GetMediaType() == mail::kMediaMessage) {
+      mail::MimeMessage attached;
+      FUZZ_CHECK(leaf->GetAttachedMessage(attached) <= contentLength);
+    }
   }
+  std::vector<mail::MimeBodyPart*> named;
+  FUZZ_CHECK(message.GetNamedParts(named) <= count);
   if (loaded <= 0) return 0;
 
   std::string stored;
