@@ -108,10 +108,31 @@ void CheckLinkCollection(mail::LinkCollection& links) {
     }
     FUZZ_CHECK(ofDomain == domain->GetLinkCount());
     entries += ofDomain;
+
+    // The collection's own link cursor walks the same entries in the same order.
+    int32_t i = 0;
+    for (bool more = links.FirstLinkOfDomain(domain, &entry); more;
+         more = links.NextLinkOfDomain(domain, &entry)) {
+      FUZZ_CHECK_MSG(i < ofDomain && entry == domain->GetLink(i), "link cursor of the collection");
+      ++i;
+    }
+    FUZZ_CHECK(i == ofDomain && entry == nullptr);
   }
   FUZZ_CHECK_MSG(domains == links.GetDomainCount(), "domain count");
   FUZZ_CHECK_MSG(entries == linkCount, "link count");
   FUZZ_CHECK_MSG(marked == links.GetMarkedCount(), "marked count");
+
+  // The (domain, host) walk gives one pair per record, in the records' order.
+  const wchar_t* domainText = nullptr;
+  const wchar_t* hostText = nullptr;
+  mail::LinkDomain* record = links.FirstDomain();
+  for (bool more = links.FirstDomainAndHost(&domainText, &hostText); more;
+       more = links.NextDomainAndHost(&domainText, &hostText)) {
+    FUZZ_CHECK_MSG(record && domainText == record->GetDomain() && hostText == record->GetHost(),
+                   "domain and host pairs");
+    record = links.NextDomain();
+  }
+  FUZZ_CHECK(record == nullptr && domainText == nullptr && hostText == nullptr);
 }
 
 }  // namespace fuzz

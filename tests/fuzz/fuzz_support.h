@@ -29,7 +29,9 @@ std::wstring WideFromBytes(const uint8_t* data, size_t size);
 size_t DecodeUtf8(const uint8_t* data, size_t size, bool surrogates, uint32_t* code);
 
 // Checks a LinkCollection after MarkLinks: the counts agree with the records, every domain is
-// a suffix of its host that starts behind a full stop, indexes are distinct and in range.
+// a suffix of its host that starts behind a full stop, indexes are distinct and in range, and
+// every walk (domains, their links, the collection's link cursor, domain and host pairs)
+// gives the same records.
 void CheckLinkCollection(mail::LinkCollection& links);
 
 // Whether `domain` ends `host` and either is all of it or starts just behind a full stop.
