@@ -24,9 +24,13 @@
 namespace base {
 namespace platform {
 
-// UTF-16 code unit. On Windows wchar_t is 16 bits; a native build uses -fshort-wchar.
+// The wide character of the Win32 API. On Windows it is a UTF-16 code unit; a native build
+// (the fuzz targets) keeps the C library's 4-byte wchar_t, since -fshort-wchar breaks its wide
+// functions. Portable code therefore assumes no unit size except where it handles UTF-16.
 using WideChar = wchar_t;
-static_assert(sizeof(WideChar) == 2, "wchar_t must be 16 bits (use -fshort-wchar)");
+#if BAITWARD_WINDOWS
+static_assert(sizeof(WideChar) == 2, "wchar_t must be 16 bits on Windows");
+#endif
 
 #if BAITWARD_WINDOWS
 // GetProcAddress typed as the entry's real signature. The detour through a generic function

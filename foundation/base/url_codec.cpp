@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <stdexcept>
+#include <type_traits>
 
 namespace base {
 namespace {
@@ -51,7 +52,7 @@ BasicRefString<Char> Decode(const BasicRefString<Char>& text) {
 template <typename Char>
 unsigned Code(Char c);
 template <>
-unsigned Code<wchar_t>(wchar_t c) { return static_cast<uint16_t>(c); }
+unsigned Code<wchar_t>(wchar_t c) { return static_cast<std::make_unsigned_t<wchar_t>>(c); }
 template <>
 unsigned Code<char>(char c) { return static_cast<unsigned char>(c); }
 

@@ -95,9 +95,10 @@ bool LooksLikeHostName(const wchar_t* host) {
 HostAndDomain SplitHostAndDomain(const wchar_t* url) {
   HostAndDomain result;
   std::wstring host = ExtractHost(url, &result.port);
-  // "example.com." is the same host as "example.com" to every resolver.
+  // "example.com." is the same host as "example.com" to every resolver; a second full stop
+  // there leaves an empty label, and such a text names no host.
   if (!host.empty() && host.back() == L'.') host.pop_back();
-  if (host.empty()) return result;
+  if (host.empty() || host.back() == L'.') return result;
 
   IpAddress address(host.c_str());
   if (address.GetText()) {

@@ -1,6 +1,7 @@
 #include "mail/links/letter_digit.h"
 
 #include <cstdint>
+#include <type_traits>
 
 namespace mail {
 
@@ -40,7 +41,8 @@ const Range kLetterDigitRanges[] = {
 }  // namespace
 
 bool IsLetterOrDigit(wchar_t c) {
-  const uint16_t u = static_cast<uint16_t>(c);
+  // Wider units (a native 4-byte wchar_t) lie above every range.
+  const uint32_t u = static_cast<std::make_unsigned_t<wchar_t>>(c);
   if (u < 0x80) {
     return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
   }

@@ -50,6 +50,6 @@ bool OpenInBrowser(const wchar_t* url) {
   return g_shell_execute(&info) != FALSE;
 }
 
-#endif
-
 }  // namespace mail
+
+#endif

@@ -13,6 +13,6 @@ bool OpenInBrowser(const wchar_t* url);
 using ShellExecuteFunction = BOOL(WINAPI*)(SHELLEXECUTEINFOW* info);
 ShellExecuteFunction SetShellExecuteFunction(ShellExecuteFunction function);
 
-#endif
-
 }  // namespace mail
+
+#endif

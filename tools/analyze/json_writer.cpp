@@ -1,8 +1,12 @@
 #include "tools/analyze/json_writer.h"
 
+#include <type_traits>
+
 namespace tools {
 
 namespace {
+
+uint32_t CodeUnit(wchar_t c) { return static_cast<std::make_unsigned_t<wchar_t>>(c); }
 
 void AppendUtf8(std::string* out, uint32_t code) {
   if (code < 0x80) {
@@ -27,7 +31,8 @@ void AppendUtf8(std::string* out, uint32_t code) {
 void AppendJsonEscaped(std::string* out, const wchar_t* text, size_t length) {
   static const char kHex[] = "0123456789abcdef";
   for (size_t i = 0; i < length; ++i) {
-    uint32_t code = static_cast<uint16_t>(text[i]);
+    // A unit above 0xFFFF (only where wchar_t is wider than UTF-16) is a whole code point.
+    uint32_t code = CodeUnit(text[i]);
     switch (code) {
       case '"': out->append("\\\""); continue;
       case '\\': out->append("\\\\"); continue;
@@ -45,14 +50,14 @@ void AppendJsonEscaped(std::string* out, const wchar_t* text, size_t length) {
       continue;
     }
     if (code >= 0xD800 && code <= 0xDBFF && i + 1 < length) {
-      const uint32_t low = static_cast<uint16_t>(text[i + 1]);
+      const uint32_t low = CodeUnit(text[i + 1]);
       if (low >= 0xDC00 && low <= 0xDFFF) {
         AppendUtf8(out, 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
         ++i;
         continue;
       }
     }
-    if (code >= 0xD800 && code <= 0xDFFF) code = 0xFFFD;
+    if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) code = 0xFFFD;
     AppendUtf8(out, code);
   }
 }

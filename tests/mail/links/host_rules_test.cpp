@@ -121,6 +121,9 @@ TEST_F(HostRulesTest, RegistrableDomains) {
       {L"http://localhost/", L"", L""},
       {L"http://.example.com/", L"", L""},
       {L"http://a..example.com/", L"", L""},
+      // Two trailing full stops: not the host without them, and no domain "com.".
+      {L"http://www.example.com../", L"", L""},
+      {L"www..", L"", L""},
       {L"/page.html", L"", L""},
   };
   for (const auto& c : cases) {
