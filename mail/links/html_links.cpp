@@ -8,7 +8,6 @@ namespace mail {
 namespace {
 
 using base::IsAsciiLetter;
-using base::IsAsciiLetterOrDigit;
 
 bool NameIs(const base::RefStringW& name, const wchar_t* expected) {
   return HtmlNameEquals(name.GetString(), name.GetLength(), expected);
@@ -22,49 +21,80 @@ bool StartsWithWord(const wchar_t* text, int position, int length, const wchar_t
   return n <= length - position && HtmlNameEquals(text + position, n, word);
 }
 
-// "<!--" is open: moves behind the next "-->". False when the comment never ends.
+// "<!--" is open: moves behind the comment's end ("-->" or "--!>"; "<!-->" and "<!--->"
+// end at once). False when the comment never ends.
 bool SkipComment(HtmlScanState& s) {
-  for (int i = s.position; i + 2 < s.length; ++i) {
-    if (s.text[i] == L'-' && s.text[i + 1] == L'-' && s.text[i + 2] == L'>') {
+  const int open = s.position;
+  if (open < s.length && s.text[open] == L'>') {
+    s.position = open + 1;
+    return true;
+  }
+  if (open + 1 < s.length && s.text[open] == L'-' && s.text[open + 1] == L'>') {
+    s.position = open + 2;
+    return true;
+  }
+  if (s.memo && open >= s.memo->comment_end_missing_from_) return false;
+  for (int i = open; i + 2 < s.length; ++i) {
+    if (s.text[i] != L'-' || s.text[i + 1] != L'-') continue;
+    if (s.text[i + 2] == L'>') {
       s.position = i + 3;
       return true;
     }
+    if (s.text[i + 2] == L'!' && i + 3 < s.length && s.text[i + 3] == L'>') {
+      s.position = i + 4;
+      return true;
+    }
   }
+  s.reach = s.length;
+  if (s.memo) s.memo->comment_end_missing_from_ = open;
   return false;
 }
 
 // Moves behind the next ">" outside quotes; a quote left open is -1, no ">" ends the text.
 int SkipUnknownTag(HtmlScanState& s) {
   while (s.position < s.length) {
+    s.position = HtmlRunEnd(s, HtmlRun::kTagEndOrQuote, s.position);
+    if (s.position >= s.length) return 0;
     const wchar_t c = s.text[s.position++];
     if (c == L'>') return 0;
-    if (c == L'"' || c == L'\'') {
-      while (s.position < s.length && s.text[s.position] != c) ++s.position;
-      if (s.position >= s.length) return -1;
-      ++s.position;
-    }
+    s.position = HtmlRunEnd(s, c == L'"' ? HtmlRun::kDoubleQuoted : HtmlRun::kSingleQuoted,
+                            s.position);
+    if (s.position >= s.length) return -1;
+    ++s.position;
   }
   return 0;
 }
 
-// Moves onto the "<" of the next "</script>"; false when there is none.
+bool IsScriptEndFollower(wchar_t c) {
+  return c == L' ' || c == L'\t' || c == L'\n' || c == L'\f' || c == L'\r' || c == L'/' ||
+         c == L'>';
+}
+
+// Moves onto the "<" of the script's end tag: "</script" in any case followed by a blank,
+// "/" or ">". False when there is none.
 bool SkipScript(HtmlScanState& s) {
-  for (int i = s.position; i < s.length; ++i) {
-    if (s.text[i] == L'<' && StartsWithWord(s.text, i, s.length, L"</script>")) {
-      s.position = i;
-      return true;
+  const int from = s.position;
+  if (!(s.memo && from >= s.memo->script_end_missing_from_)) {
+    for (int i = from; i + 8 < s.length; ++i) {
+      if (s.text[i] == L'<' && s.text[i + 1] == L'/' &&
+          StartsWithWord(s.text, i + 2, s.length, L"script") &&
+          IsScriptEndFollower(s.text[i + 8])) {
+        s.position = i;
+        return true;
+      }
     }
+    if (s.memo) s.memo->script_end_missing_from_ = from;
   }
+  s.reach = s.length;
   return false;
 }
 
 int ParseEndTag(HtmlScanState& s, base::RefStringW& tagName) {
   const int start = s.position;  // on the "/"
-  ++s.position;
-  while (s.position < s.length && IsAsciiLetterOrDigit(s.text[s.position])) ++s.position;
+  s.position = HtmlRunEnd(s, HtmlRun::kTagName, s.position + 1);
   if (s.position >= s.length) return -1;
   tagName.Assign(s.text + start, s.position - start);
-  while (s.position < s.length && s.text[s.position] != L'>') ++s.position;
+  s.position = HtmlRunEnd(s, HtmlRun::kTagEnd, s.position);
   if (s.position >= s.length) return -1;
   ++s.position;
   return 0;
@@ -147,14 +177,30 @@ int ExtractHtmlLinks(const wchar_t* text, int length, std::vector<HtmlLink>& lin
   int lastTagEnd = 0;
   base::RefStringW tagName;
   HtmlTagAttributes tag;
+  // While a tag attempt starts before the furthest position a failed one looked at, it
+  // reads through the memo.
+  HtmlRunMemo memo;
+  s.memo = &memo;
+  int failedReach = 0;
 
   while (s.position < s.length) {
     if (text[s.position++] != L'<' || !IsHtmlTagStart(s)) continue;
-    BAITWARD_DCHECK(lastTagEnd <= s.position - 1);
-    if (inAnchor) collected.Append(text + lastTagEnd, s.position - 1 - lastTagEnd);
-    if (ParseHtmlTag(s, links, tagName, tag) < 0) return -1;
-    // A tag moves the scan forward and never past the text's end.
-    BAITWARD_DCHECK(s.position > lastTagEnd && s.position <= s.length);
+    const int open = s.position - 1;
+    s.inside_failed_tag = open < failedReach;
+    if (s.inside_failed_tag) {
+      memo.Forget(open);
+    } else if (!memo.IsEmpty()) {
+      memo.Clear();
+    }
+    s.reach = s.position;
+    if (ParseHtmlTag(s, links, tagName, tag) < 0) {
+      // A tag that cannot be read is text: its "<" counts like any other character.
+      if (s.reach + 1 > failedReach) failedReach = s.reach + 1;
+      s.position = open + 1;
+      continue;
+    }
+    BAITWARD_DCHECK(s.position > open && s.position <= s.length);
+    if (inAnchor) collected.Append(text + lastTagEnd, open - lastTagEnd);
     lastTagEnd = s.position;
 
     if (NameIs(tagName, L"img")) {

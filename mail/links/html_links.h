@@ -36,12 +36,13 @@ bool IsHtmlTagStart(const HtmlScanState& state);
 // behind it (for a script element: on the "<" of its end tag). Appends the record of an
 // anchor, area, form or base element to links. tagName is the start tag's name, "/" and the
 // name for an end tag, empty for comments and declarations. 0, or -1 when the tag cannot be
-// read to its end. A "<" that opens no tag is left alone: 0, empty name, position unchanged.
+// read to its end (the scan then reads its "<" as text). A "<" that opens no tag is left
+// alone: 0, empty name, position unchanged.
 int ParseHtmlTag(HtmlScanState& state, std::vector<HtmlLink>& links, base::RefStringW& tagName,
                  HtmlTagAttributes& tag);
 
-// Appends one record per element to links, in document order. 0 when the whole text was
-// read; -1 for a null text or a tag that cannot be read, the records before it kept.
+// Appends one record per element to links, in document order. A tag that cannot be read is
+// text, as browsers show it, and the scan goes on behind its "<". 0, or -1 for a null text.
 int ExtractHtmlLinks(const wchar_t* text, int length, std::vector<HtmlLink>& links);
 
 }  // namespace mail

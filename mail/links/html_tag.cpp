@@ -1,5 +1,7 @@
 #include "mail/links/html_tag.h"
 
+#include <climits>
+
 #include "foundation/base/ascii_char.h"
 #include "foundation/base/dcheck.h"
 
@@ -14,13 +16,75 @@ bool IsTagSpace(wchar_t c) {
 using base::AsciiLower;
 using base::IsAsciiLetterOrDigit;
 
-// Skips white space; false when the text ends.
-bool SkipSpace(HtmlScanState& s) {
-  while (s.position < s.length && IsTagSpace(s.text[s.position])) ++s.position;
+// Skips the stretch of kind; false when the text ends.
+bool Skip(HtmlScanState& s, HtmlRun kind) {
+  s.position = HtmlRunEnd(s, kind, s.position);
   return s.position < s.length;
 }
 
 }  // namespace
+
+bool EndsHtmlRun(HtmlRun kind, wchar_t c) {
+  switch (kind) {
+    case HtmlRun::kTagName: return !IsAsciiLetterOrDigit(c);
+    case HtmlRun::kSpace: return !IsTagSpace(c);
+    case HtmlRun::kSpaceOrSlash: return !IsTagSpace(c) && c != L'/';
+    case HtmlRun::kAttributeName: return IsTagSpace(c) || c == L'=' || c == L'>' || c == L'/';
+    case HtmlRun::kValue: return IsTagSpace(c) || c == L'>';
+    case HtmlRun::kDoubleQuoted: return c == L'"';
+    case HtmlRun::kSingleQuoted: return c == L'\'';
+    case HtmlRun::kTagEnd: return c == L'>';
+    case HtmlRun::kTagEndOrQuote: return c == L'>' || c == L'"' || c == L'\'';
+    case HtmlRun::kCount: break;
+  }
+  return true;
+}
+
+HtmlRunMemo::HtmlRunMemo()
+    : comment_end_missing_from_(INT_MAX), script_end_missing_from_(INT_MAX) {}
+
+int HtmlRunMemo::End(const wchar_t* text, int length, HtmlRun kind, int from) {
+  std::map<int, int>& runs = runs_[static_cast<int>(kind)];
+  auto next = runs.upper_bound(from);  // the first known stretch ending behind from
+  if (next != runs.end() && next->second <= from) return next->first;
+  const int limit = next != runs.end() ? next->second : length;
+  int i = from;
+  while (i < limit && !EndsHtmlRun(kind, text[i])) ++i;
+  if (next != runs.end() && i == limit) {
+    next->second = from;  // ran into the known stretch: it starts here now
+    return next->first;
+  }
+  if (i > from) runs.emplace(i, from);
+  return i;
+}
+
+void HtmlRunMemo::Forget(int position) {
+  for (auto& runs : runs_) runs.erase(runs.begin(), runs.upper_bound(position));
+}
+
+void HtmlRunMemo::Clear() {
+  for (auto& runs : runs_) runs.clear();
+}
+
+bool HtmlRunMemo::IsEmpty() const {
+  for (const auto& runs : runs_) {
+    if (!runs.empty()) return false;
+  }
+  return true;
+}
+
+int HtmlRunEnd(HtmlScanState& s, HtmlRun kind, int from) {
+  BAITWARD_DCHECK(from >= 0 && from <= s.length);
+  int end;
+  if (s.memo && s.inside_failed_tag) {
+    end = s.memo->End(s.text, s.length, kind, from);
+  } else {
+    end = from;
+    while (end < s.length && !EndsHtmlRun(kind, s.text[end])) ++end;
+  }
+  if (end > s.reach) s.reach = end;
+  return end;
+}
 
 bool HtmlNameEquals(const wchar_t* text, int length, const wchar_t* name) {
   int i = 0;
@@ -34,12 +98,13 @@ int TokenizeTag(HtmlScanState& s, HtmlTagAttributes& tag) {
   tag.text = s.text;
   tag.count = 0;
   tag.name.position = s.position;
-  while (s.position < s.length && IsAsciiLetterOrDigit(s.text[s.position])) ++s.position;
+  s.position = HtmlRunEnd(s, HtmlRun::kTagName, s.position);
   tag.name.length = s.position - tag.name.position;
   if (s.position >= s.length || tag.name.length == 0) return -1;
 
   for (;;) {
-    if (!SkipSpace(s)) return -1;
+    // A "/" before an attribute name is read like a blank ("<a/href=x>", "<br/>").
+    if (!Skip(s, HtmlRun::kSpaceOrSlash)) return -1;
     if (s.text[s.position] == L'>') {
       ++s.position;
       return 0;
@@ -48,42 +113,31 @@ int TokenizeTag(HtmlScanState& s, HtmlTagAttributes& tag) {
 
     HtmlAttribute attribute;
     attribute.name.position = s.position;
-    while (s.position < s.length) {
-      const wchar_t c = s.text[s.position];
-      if (IsTagSpace(c) || c == L'=' || c == L'>') break;
-      ++s.position;
-    }
+    s.position = HtmlRunEnd(s, HtmlRun::kAttributeName, s.position);
     attribute.name.length = s.position - attribute.name.position;
     if (attribute.name.length == 0) return -1;
     if (s.position >= s.length) return -1;
-    // "<br/>": the slash of an empty-element tag is no attribute.
-    if (attribute.name.length == 1 && s.text[attribute.name.position] == L'/' &&
-        s.text[s.position] == L'>') {
-      ++s.position;
-      return 0;
-    }
 
-    if (!SkipSpace(s)) return -1;
+    if (!Skip(s, HtmlRun::kSpace)) return -1;
     if (s.text[s.position] == L'>') {
       ++s.position;
       return 0;
     }
     if (s.text[s.position] != L'=') continue;  // a valueless attribute is not kept
     ++s.position;
-    if (!SkipSpace(s)) return -1;
+    if (!Skip(s, HtmlRun::kSpace)) return -1;
 
     const wchar_t quote = s.text[s.position];
     if (quote == L'"' || quote == L'\'') {
       attribute.value.position = ++s.position;
-      while (s.position < s.length && s.text[s.position] != quote) ++s.position;
+      s.position = HtmlRunEnd(s, quote == L'"' ? HtmlRun::kDoubleQuoted : HtmlRun::kSingleQuoted,
+                              s.position);
       if (s.position >= s.length) return -1;
       attribute.value.length = s.position - attribute.value.position;
       ++s.position;  // the closing quote
     } else {
       attribute.value.position = s.position;
-      while (s.position < s.length && !IsTagSpace(s.text[s.position]) &&
-             s.text[s.position] != L'>')
-        ++s.position;
+      s.position = HtmlRunEnd(s, HtmlRun::kValue, s.position);
       if (s.position >= s.length) return -1;
       attribute.value.length = s.position - attribute.value.position;
     }

@@ -5,14 +5,68 @@
 #include "foundation/base/ref_string.h"
 
 #include <array>
+#include <map>
 
 namespace mail {
+
+// The kinds of stretch that the tag reader reads, each ended by its own set of characters.
+enum class HtmlRun : int {
+  kTagName,        // ASCII letters and digits
+  kSpace,          // blanks
+  kSpaceOrSlash,   // blanks and "/" (before an attribute name)
+  kAttributeName,  // up to a blank, "=", ">" or "/"
+  kValue,          // an unquoted value: up to a blank or ">"
+  kDoubleQuoted,   // up to '"'
+  kSingleQuoted,   // up to "'"
+  kTagEnd,         // up to ">"
+  kTagEndOrQuote,  // up to ">", '"' or "'"
+  kCount,
+};
+
+// What the tag attempts inside a failed tag have read already. A tag that fails is text, and
+// the scan tries the "<" characters inside it again; a stretch that one of them read is not
+// read again by the next (the end of the stretch is remembered), and a search for a comment
+// or script end that failed once fails at once from any later position. So each character
+// is read a bounded number of times however many tags fail over it. Used only while the scan
+// is inside a failed tag; its entries are dropped once the scan has passed them.
+class HtmlRunMemo {
+ public:
+  // The end of the stretch of kind that starts at from (the first position whose character
+  // ends it, or length), remembered.
+  int End(const wchar_t* text, int length, HtmlRun kind, int from);
+  // Drops the stretches that end at or before position.
+  void Forget(int position);
+  void Clear();
+  bool IsEmpty() const;
+
+  // The smallest position from which a search for a comment end and for a script end tag
+  // found none (INT_MAX: none failed yet).
+  int comment_end_missing_from_;
+  int script_end_missing_from_;
+
+  HtmlRunMemo();
+
+ private:
+  std::map<int, int> runs_[static_cast<int>(HtmlRun::kCount)];  // end -> first start read
+};
 
 struct HtmlScanState {
   const wchar_t* text = nullptr;
   int position = 0;
   int length = 0;
+  // The furthest position the current tag attempt has looked at.
+  int reach = 0;
+  // What failed tag attempts read; stretches are read through it while inside_failed_tag.
+  HtmlRunMemo* memo = nullptr;
+  bool inside_failed_tag = false;
 };
+
+// Whether c ends a stretch of kind.
+bool EndsHtmlRun(HtmlRun kind, wchar_t c);
+
+// The end of the stretch of kind from position from (the memo's answer when one is set);
+// updates the state's reach.
+int HtmlRunEnd(HtmlScanState& state, HtmlRun kind, int from);
 
 // A stretch of the scanned text.
 struct HtmlTextSpan {

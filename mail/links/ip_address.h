@@ -1,9 +1,11 @@
-// IPv4 addresses as mail links write them: dotted decimal, one decimal number, dotted octal,
-// and hexadecimal (dotted or one number), each with its canonical dotted-decimal text.
+// IPv4 addresses as browsers read a host: one to four parts, each decimal, octal behind "0"
+// or hexadecimal behind "0x"/"0X", the last part filling the remaining bytes. Each address
+// gets its canonical dotted-decimal text and the written form it was found in.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace mail {
 
@@ -12,13 +14,16 @@ class IpAddress {
   enum Form : int32_t {
     kNotClassified = -2,
     kNoAddress = -1,
-    kDottedDecimal = 0,
-    kDottedOctal = 1,
-    kDecimalNumber = 2,
-    kHexadecimal = 3,
+    kDottedDecimal = 0,  // four decimal parts, no leading zero but in "0" itself
+    kDottedOctal = 1,    // "0ddd.0ddd.0ddd.0ddd"
+    kDecimalNumber = 2,  // one decimal number below 2^32
+    kHexadecimal = 3,    // "0xhh.0xhh.0xhh.0xhh" or "0xhhhhhhhh", "x" in either case
+    kOtherForm = 4,      // any other text a browser reads as an address ("010.1.1.1")
   };
 
+  // The host as found; one trailing full stop is allowed.
   explicit IpAddress(const wchar_t* host);
+  explicit IpAddress(std::wstring_view host);
 
   // The address as four decimal numbers joined by full stops; null when the host is none.
   const wchar_t* GetText() const { return form_ >= 0 ? text_.c_str() : nullptr; }
@@ -31,6 +36,10 @@ class IpAddress {
   std::wstring text_;
   int32_t form_ = kNotClassified;
 };
+
+// Whether a browser takes the host for an address: its last part (behind one trailing full
+// stop) is a number. Such a host that is no address is refused as a whole.
+bool EndsInNumber(std::wstring_view host);
 
 // Four decimal parts of one to three digits, each at most 255; leading zeros allowed.
 bool IsDottedQuad(const wchar_t* text);

@@ -45,17 +45,32 @@ LinkDomain* LinkCollection::NewDomain(std::wstring host, size_t domain_start, bo
 
 bool LinkCollection::AddLink(const wchar_t* target, const wchar_t* text, LinkFlags given) {
   if (!target) return false;
+  return AddLink(target, text, given, SplitHostAndDomain(target));
+}
+
+bool LinkCollection::HasLink(const wchar_t* target, const wchar_t* text,
+                             const HostAndDomain& where) const {
+  if (!target) return false;
+  auto found = domain_index_.find(where.HasDomain() ? where.Domain() : std::wstring_view());
+  if (found == domain_index_.end()) return false;
+  EntryKey key{found->second, target, text ? std::wstring_view(text) : std::wstring_view(),
+               text != nullptr};
+  return entry_index_.count(key) != 0;
+}
+
+bool LinkCollection::AddLink(const wchar_t* target, const wchar_t* text, LinkFlags given,
+                             const HostAndDomain& where) {
+  if (!target) return false;
   flags_or_ |= given;
 
-  HostAndDomain split = SplitHostAndDomain(target);
-  std::wstring_view domain_text = split.HasDomain() ? split.Domain() : std::wstring_view();
+  std::wstring_view domain_text = where.HasDomain() ? where.Domain() : std::wstring_view();
   LinkDomain* record;
   auto found = domain_index_.find(domain_text);
   if (found != domain_index_.end()) {
     // The record keeps the host of its first link.
     record = found->second;
-  } else if (split.HasDomain()) {
-    record = NewDomain(std::move(split.host), split.domain_start, true);
+  } else if (where.HasDomain()) {
+    record = NewDomain(where.host, where.domain_start, true);
   } else {
     record = NewDomain(std::wstring(), 0, false);
   }
@@ -71,8 +86,8 @@ bool LinkCollection::AddLink(const wchar_t* target, const wchar_t* text, LinkFla
   LinkFlags flags = given;
   flags |= record->flags_ & kLinkDottedIp;
   if ((record->flags_ & kLinkNoDomain) && !(given & kLinkInPage)) flags |= kLinkNoDomain;
-  if (LinkTextNamesOtherHost(target, text)) flags |= kLinkTextNamesOtherDomain;
-  if (IsNonStandardPort(split.port)) flags |= kLinkNonStandardPort;
+  if (LinkTextNamesOtherHost(where, text)) flags |= kLinkTextNamesOtherDomain;
+  if (IsNonStandardPort(where.port)) flags |= kLinkNonStandardPort;
 
   std::unique_ptr<LinkEntry> entry(new LinkEntry(target, text, flags, next_link_index_++));
   LinkEntry* raw = entry.get();
@@ -80,6 +95,7 @@ bool LinkCollection::AddLink(const wchar_t* target, const wchar_t* text, LinkFla
   ++record->link_count_;
   record->flags_ &= record->HasDomain() ? flags : (flags | kLinkNoDomain);
   ++link_count_;
+  stored_units_ += raw->target_.size() + raw->text_.size();
   // The key must point at the entry's own copies, which live as long as the collection.
   entry_index_.emplace(EntryKey{record, raw->target_, raw->text_, raw->has_text_}, raw);
   return true;

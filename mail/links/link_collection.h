@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "mail/links/host_rules.h"
 #include "mail/links/link_domain.h"
 #include "mail/links/link_flags.h"
 
@@ -29,6 +30,16 @@ class LinkCollection {
   // be null. A link with the same target and text as an earlier one of its domain only
   // counts that entry once more.
   bool AddLink(const wchar_t* target, const wchar_t* text, LinkFlags given);
+  // The same for a target whose host, domain and port were found already (on the text as
+  // written, which may differ from the stored target: escapes, a shortened relative target).
+  bool AddLink(const wchar_t* target, const wchar_t* text, LinkFlags given,
+               const HostAndDomain& where);
+
+  // Whether AddLink with these arguments would only count an existing entry once more.
+  bool HasLink(const wchar_t* target, const wchar_t* text, const HostAndDomain& where) const;
+
+  // UTF-16 units of every distinct entry's target and text, the link texts' share of memory.
+  size_t GetStoredUnits() const { return stored_units_; }
 
   // Flags the links that look dangerous and counts them; always true.
   bool MarkLinks();
@@ -93,6 +104,7 @@ class LinkCollection {
   int32_t domain_count_ = 0;
   LinkFlags flags_or_ = 0;
   int32_t marked_count_ = 0;
+  size_t stored_units_ = 0;
 };
 
 }  // namespace mail

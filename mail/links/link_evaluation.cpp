@@ -4,6 +4,7 @@
 #include "foundation/base/ref_string.h"
 #include "foundation/base/url_codec.h"
 #include "mail/links/html_entities.h"
+#include "mail/links/host_rules.h"
 #include "mail/links/html_links.h"
 #include "mail/links/link_collection.h"
 #include "mail/links/link_text.h"
@@ -66,16 +67,92 @@ LinkFlags FlagsOfElement(const HtmlLink& record) {
   return flags;
 }
 
-void AddWithText(LinkCollection& links, const RefStringW& target, const HtmlLink& record,
-                 const RefStringW& text, LinkFlags flags) {
-  if (text.GetLength() > 0) {
-    links.AddLink(target.GetString(), text.GetString(), flags | kLinkOwnText);
-  } else if (record.imageInAnchor) {
-    links.AddLink(target.GetString(), DecodeText(record.imageText).GetString(),
-                  flags | kLinkImageText);
+// The longest URL the platform's browser controls take; a base is cut to it (its scheme and
+// authority stay whole), so that a long base cannot make every relative link long.
+constexpr int kMaxBaseLength = 2083;
+// Stored link text may reach this many times the text the links come from, plus the slack
+// below, before new relative targets are stored shortened.
+constexpr size_t kStoredTextFactor = 8;
+constexpr size_t kStoredTextSlack = 65536;
+
+// Length of "http:" or "https:" and the slashes behind it; 0 for any other text.
+int SchemeAndSlashes(const RefStringW& s) {
+  int i;
+  if (StartsWithNoCase(s, L"http:")) {
+    i = 5;
+  } else if (StartsWithNoCase(s, L"https:")) {
+    i = 6;
   } else {
-    links.AddLink(target.GetString(), L"", flags);
+    return 0;
   }
+  const wchar_t* p = s.GetString();
+  while (i < s.GetLength() && (p[i] == L'/' || p[i] == L'\\')) ++i;
+  return i;
+}
+
+// Length of scheme, slashes and host part (user information and port included).
+int AuthorityLength(const RefStringW& s) {
+  int i = SchemeAndSlashes(s);
+  if (i == 0) return 0;
+  const wchar_t* p = s.GetString();
+  while (i < s.GetLength() && p[i] != L'/' && p[i] != L'?' && p[i] != L'#' && p[i] != L'\\') ++i;
+  return i;
+}
+
+// Cuts a base to kMaxBaseLength, its scheme and authority kept whole (without the user
+// information when that is what makes them too long). False when even that is too long.
+bool CutBase(RefStringW& base) {
+  if (base.GetLength() <= kMaxBaseLength) return true;
+  int authority = AuthorityLength(base);
+  if (authority > kMaxBaseLength) {
+    const int hostStart = SchemeAndSlashes(base);
+    const wchar_t* p = base.GetString();
+    int at = -1;
+    for (int i = authority; i > hostStart; --i) {
+      if (p[i - 1] == L'@') {
+        at = i;
+        break;
+      }
+    }
+    if (at < 0 || authority - (at - hostStart) > kMaxBaseLength) return false;
+    RefStringW cut(p, hostStart);
+    cut.Append(p + at, base.GetLength() - at);
+    base = std::move(cut);
+  }
+  if (base.GetLength() > kMaxBaseLength) base = RefStringW(base.GetString(), kMaxBaseLength);
+  return true;
+}
+
+// The document's base: its decoded text (the start of stored relative targets), and where
+// its relative links lead, found once on the undecoded text.
+struct DocumentBase {
+  RefStringW decoded;
+  int decodedAuthority = 0;
+  HostAndDomain where;
+};
+
+void SetBase(DocumentBase& base, RefStringW decoded, RefStringW raw) {
+  base = DocumentBase();
+  if (!CutBase(decoded) || !CutBase(raw)) return;  // as if there were no base
+  base.decodedAuthority = AuthorityLength(decoded);
+  base.decoded = std::move(decoded);
+  base.where = SplitHostAndDomain(raw.GetString());
+}
+
+struct ShownText {
+  RefStringW text;
+  LinkFlags flags;
+};
+
+ShownText TextOf(const HtmlLink& record, const RefStringW& text, LinkFlags flags) {
+  if (text.GetLength() > 0) return {text, flags | kLinkOwnText};
+  if (record.imageInAnchor) return {DecodeText(record.imageText), flags | kLinkImageText};
+  return {RefStringW(), flags};
+}
+
+void AddShown(LinkCollection& links, const RefStringW& target, const ShownText& shown,
+              const HostAndDomain& where) {
+  links.AddLink(target.GetString(), shown.text.GetString(), shown.flags, where);
 }
 
 }  // namespace
@@ -84,16 +161,18 @@ void EvaluateHtmlLinks(LinkCollection& links, const wchar_t* html, int length) {
   if (!html) return;
   if (length < 0) length = base::StringLengthW(html, -1);
   std::vector<HtmlLink> records;
-  // A tag that cannot be read ends the scan; the links found before it still count, so that
-  // one broken tag at the end cannot hide a mail's links from the check.
+  // Tags that cannot be read are text; every link of the mail is found.
   ExtractHtmlLinks(html, length, records);
+  const size_t budget = kStoredTextFactor * static_cast<size_t>(length) + kStoredTextSlack;
 
-  RefStringW documentBase;
+  DocumentBase documentBase;
   for (const HtmlLink& record : records) {
     const RefStringW url = DecodeUrl(record.url);
     if (url.GetLength() == 0) continue;
+    // Hosts are found as a browser finds them: before the escapes are decoded.
+    const RefStringW written = DecodeText(record.url);
     if (record.type == LinkType::Base) {
-      if (IsWebAddress(url)) documentBase = url;
+      if (IsWebAddress(url)) SetBase(documentBase, url, written);
       continue;
     }
     const LinkFlags flags = FlagsOfElement(record);
@@ -101,7 +180,7 @@ void EvaluateHtmlLinks(LinkCollection& links, const wchar_t* html, int length) {
 
     if (StartsWithNoCase(url, L"mailto")) continue;
     if (IsWebAddress(url)) {
-      AddWithText(links, url, record, text, flags);
+      AddShown(links, url, TextOf(record, text, flags), SplitHostAndDomain(written.GetString()));
     } else if (StartsWithNoCase(url, L"javascript:")) {
       const int start = Find(url, L"http:", 0);
       if (start < 0) continue;
@@ -112,12 +191,27 @@ void EvaluateHtmlLinks(LinkCollection& links, const wchar_t* html, int length) {
     } else if (Find(url, L":", 0) >= 0) {
       continue;  // another scheme
     } else if (url.GetString()[0] == L'#') {
-      AddWithText(links, url, record, text, flags | kLinkInPage);
+      AddShown(links, url, TextOf(record, text, flags | kLinkInPage),
+               SplitHostAndDomain(written.GetString()));
     } else {
-      RefStringW target = documentBase;
+      const ShownText shown = TextOf(record, text, flags);
+      const size_t textUnits = static_cast<size_t>(shown.text.GetLength());
+      RefStringW target = documentBase.decoded;
       target.AppendChar(L'/');
       target.AppendString(url);
-      AddWithText(links, target, record, text, flags);
+      // A new relative target that would pass the budget is stored shortened: the base's
+      // scheme and authority and the URL, else the URL alone.
+      if (!links.HasLink(target.GetString(), shown.text.GetString(), documentBase.where) &&
+          links.GetStoredUnits() + static_cast<size_t>(target.GetLength()) + textUnits > budget) {
+        target = RefStringW(documentBase.decoded.GetString(), documentBase.decodedAuthority);
+        target.AppendChar(L'/');
+        target.AppendString(url);
+        if (links.GetStoredUnits() + static_cast<size_t>(target.GetLength()) + textUnits > budget) {
+          target = RefStringW(L"/", 1);
+          target.AppendString(url);
+        }
+      }
+      AddShown(links, target, shown, documentBase.where);
     }
   }
 }

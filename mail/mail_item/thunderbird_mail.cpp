@@ -43,6 +43,14 @@ bool PartDeclaresHtml(MimeBodyPart& part) {
   return false;
 }
 
+// At least one character other than the blanks and line breaks.
+bool HasContent(const std::string& text) {
+  for (char c : text) {
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 ThunderbirdMail::ThunderbirdMail() = default;
@@ -73,13 +81,16 @@ bool ThunderbirdMail::ExtractBody(const char* headers, const char* body, base::R
   for (MimeBodyPart* leaf : leaves) {
     if (PartDeclaresHtml(*leaf)) html = true;
     if (leaf->IsText()) {
-      // A part without content gives an empty text, not the text of an earlier part.
       std::string content;
       leaf->GetText(content);
       const size_t zero = content.find('\0');
       if (zero != std::string::npos) content.resize(zero);
-      bodyText->Assign(content.data(), static_cast<int>(content.size()));
       chosen = true;
+      // The first HTML part wins even when it is empty; otherwise the last part that has
+      // content, so that an empty trailing part cannot hide the text before it.
+      if (html || HasContent(content)) {
+        bodyText->Assign(content.data(), static_cast<int>(content.size()));
+      }
       if (html) break;
     }
     html = topIsHtml;

@@ -1,5 +1,6 @@
 // baitward-analyze FILE...: analyses mail files the way the component analyses a selected mail
-// and prints one JSON line per mail on standard output. A file that cannot be read is reported
+// and prints one JSON line per mail on standard output; its "file" is the path exactly as
+// given. A file that cannot be read is reported
 // on standard error; the others are still analysed, and the exit status is then 1.
 #include <cstdio>
 #include <string>
@@ -9,6 +10,7 @@
 #include <io.h>
 #endif
 
+#include "mail/links/domain_table.h"
 #include "tools/analyze/json_writer.h"
 #include "tools/analyze/mail_analysis.h"
 #include "tools/analyze/mail_file.h"
@@ -27,6 +29,9 @@ int Run(int argc, wchar_t** argv) {
     std::fputs("usage: baitward-analyze FILE...\n", stderr);
     return 2;
   }
+  // The registrable domains under second-level suffixes (example.co.uk) need the table, as
+  // in the component; filled once for all files.
+  mail::FillSecondLevelDomainSet();
   int status = 0;
   std::string bytes;
   std::string line;
@@ -49,6 +54,7 @@ int Run(int argc, wchar_t** argv) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
   }
+  mail::ClearSecondLevelDomainSet();
   return status;
 }
 

@@ -85,9 +85,9 @@ const std::vector<Case>& Cases() {
 
       // A broken tag no longer hides the links before it; "<" before a blank is text.
       {"a trailing <", L"<a href=\"http://a.example/\">ok</a> <", {{L"http://a.example/", L"ok", kText}}},
-      {"a comment without its end",
+      {"a comment without its end is text, the link behind it counts",
        L"<a href=\"http://a.example/\">ok</a><!-- <a href=\"http://b.example/\">",
-       {{L"http://a.example/", L"ok", kText}}},
+       {{L"http://a.example/", L"ok", kText}, {L"http://b.example/", L"", kLinkAnchor}}},
       {"an unclosed quote after the links",
        L"<a href=\"http://a.example/\">ok</a><form action=\"http://f.example/>",
        {{L"http://a.example/", L"ok", kText}}},

@@ -27,7 +27,9 @@ TEST(ExtractHostTest, HostAndPortOfUrls) {
       {L"https://example.com", L"example.com", -1},
       {L"http:/example.com/x", L"example.com", -1},
       {L"http:example.com", L"example.com", -1},
-      {L"http:///example.com", L"", -1},
+      {L"http:///example.com", L"example.com", -1},
+      {L"http:\\\\\\evil.example", L"evil.example", -1},
+      {L"https:/\\//\\evil.example/x", L"evil.example", -1},
       {L"www.example.com/a/b", L"www.example.com", -1},
       {L"Https://Evil.Example/", L"Evil.Example", -1},
       {L"http://bank.example:8000/x", L"bank.example", 8000},
@@ -39,7 +41,11 @@ TEST(ExtractHostTest, HostAndPortOfUrls) {
       {L"http://bank.example@evil.example/", L"evil.example", -1},
       {L"http://user:secret@evil.example:8000/x", L"evil.example", 8000},
       {L"http://user:secret@evil.example/x", L"evil.example", -1},
-      {L"http://a@b@evil.example/", L"", -1},
+      {L"http://a@b@evil.example/", L"evil.example", -1},
+      {L"http://bank.example:1@x@evil.example:8000/", L"evil.example", 8000},
+      // Escapes are not decoded before the host is found.
+      {L"http://bank.example%2f@evil.example/", L"evil.example", -1},
+      {L"http://evil%2Eexample/", L"evil%2Eexample", -1},
       {L"http://evil.example/@bank.example", L"evil.example", -1},
       // Schemes and "www." in any case.
       {L"HTTP://evil.example", L"evil.example", -1},
@@ -116,7 +122,7 @@ TEST_F(HostRulesTest, RegistrableDomains) {
       {L"http://192.168.1.1./", L"192.168.1.1", L"192.168.1.1"},
       {L"http://123/", L"0.0.0.123", L"0.0.0.123"},
       // No usable host.
-      {L"http://010.1.1.1/", L"", L""},
+      {L"http://010.1.1.1/", L"8.1.1.1", L"8.1.1.1"},
       {L"http://1.2.3.4.5/", L"", L""},
       {L"http://localhost/", L"", L""},
       {L"http://.example.com/", L"", L""},
@@ -194,6 +200,9 @@ TEST_F(HostRulesTest, LinkTextNamesOtherHost) {
       {L"http://evil.example/", L"Click here for www.bank.example", false},
       {L"/relative", L"www.bank.example", false},
       {L"http://evil.example/", L"www.", false},
+      {L"http://evil.example/", L"\u00a0www.bank.example", true},
+      {L"http://evil.example/", L"\f \thttp://bank.example/", true},
+      {L"http://bank.example%2f@evil.example/", L"http://bank.example/", true},
       {L"", L"www.bank.example", false},
       {L"http://evil.example/", L"", false},
   };
@@ -211,7 +220,11 @@ TEST(UrlTestsTest, StartsLikeUrlAndPorts) {
   EXPECT_TRUE(StartsLikeUrl(L"HTTPS:"));
   EXPECT_FALSE(StartsLikeUrl(L"https"));
   EXPECT_FALSE(StartsLikeUrl(L"ftp://x"));
-  EXPECT_FALSE(StartsLikeUrl(L" www.x"));
+  // Leading blanks, tabs, form feeds and U+00A0 are shown as blanks.
+  EXPECT_TRUE(StartsLikeUrl(L" www.x"));
+  EXPECT_TRUE(StartsLikeUrl(L"\u00a0\f\t http://x"));
+  EXPECT_FALSE(StartsLikeUrl(L"\r\nwww.x"));
+  EXPECT_FALSE(StartsLikeUrl(L" \u00a0"));
   EXPECT_FALSE(StartsLikeUrl(L""));
   EXPECT_FALSE(StartsLikeUrl(nullptr));
 

@@ -114,8 +114,6 @@ const std::vector<Case>& Cases() {
        L"<a href=\"http://x.example/a%20b?c=1&amp;d=2\">&uuml;</a>", 0,
        {{A, L"http://x.example/a%20b?c=1&amp;d=2", L"&uuml;", L"", ""}}},
       {"empty-element slash", L"<a href=u/><br/>x</a>", 0, {{A, L"u/", L"x", L"", ""}}},
-      {"an empty attribute name fails the tag; earlier records stay",
-       L"<a href=u>t</a><p =x>", -1, {{A, L"u", L"t", L"", ""}}},
 
       // "<" that opens no tag is text.
       {"a < b inside an anchor", L"<a href=u>a < b</a>", 0, {{A, L"u", L"a < b", L"", ""}}},
@@ -125,25 +123,57 @@ const std::vector<Case>& Cases() {
       {"a < before a letter outside ASCII is text",
        L"<a href=u>\u00e9<\u00e9t\u00e9</a>", 0, {{A, L"u", L"\u00e9<\u00e9t\u00e9", L"", ""}}},
 
-      // Failures keep what was found before them.
-      {"comment without its end", L"<a href=u>t</a><!-- open", -1, {{A, L"u", L"t", L"", ""}}},
-      {"script without its end tag", L"<a href=u>t</a><script>x</scrip", -1,
-       {{A, L"u", L"t", L"", ""}}},
-      {"unclosed quote in a start tag", L"<a href=u>t</a><a href='v>w</a>", -1,
-       {{A, L"u", L"t", L"", ""}}},
-      {"unclosed quote in a declaration", L"<a href=u>t</a><!x 'y>", -1,
-       {{A, L"u", L"t", L"", ""}}},
+      // A tag that fails is text: its "<" is kept and the links before and after it count.
+      {"unclosed quote in a processing instruction", L"<a href=u>t</a><?'><a href=v>w</a>", 0,
+       {{A, L"u", L"t", L"", ""}, {A, L"v", L"w", L"", ""}}},
+      {"unclosed quote in a start tag", L"<a href=u>t</a><x a='><a href=v>w</a>", 0,
+       {{A, L"u", L"t", L"", ""}, {A, L"v", L"w", L"", ""}}},
+      {"unclosed quote in the anchor itself", L"<a href=u>t</a><a href='v>w</a><a href=x>y</a>",
+       0, {{A, L"u", L"t", L"", ""}, {A, L"x", L"y", L"", ""}}},
+      {"empty attribute name", L"<a href=u>t</a><p =x><a href=v>w</a>", 0,
+       {{A, L"u", L"t", L"", ""}, {A, L"v", L"w", L"", ""}}},
+      {"failed tag inside an anchor is part of its text", L"<a href=u>a<p =x>b</a>", 0,
+       {{A, L"u", L"a<p =x>b", L"", ""}}},
+      {"comment without its end", L"<a href=u>t</a><!-- open <a href=v>w</a>", 0,
+       {{A, L"u", L"t", L"", ""}, {A, L"v", L"w", L"", ""}}},
+      {"script without its end tag", L"<a href=u>t</a><script>x</scrip><a href=v>w</a>", 0,
+       {{A, L"u", L"t", L"", ""}, {A, L"v", L"w", L"", ""}}},
+      {"unclosed quote in a declaration", L"<a href=u>t</a><!x 'y><a href=v>w</a>", 0,
+       {{A, L"u", L"t", L"", ""}, {A, L"v", L"w", L"", ""}}},
       {"processing instruction without > ends the text quietly", L"<a href=u>t</a><?php x", 0,
        {{A, L"u", L"t", L"", ""}}},
+      {"many failing tags before a link",
+       L"<x a='><p =x><?'><!-- <script><a href=v>w</a>", 0, {{A, L"v", L"w", L"", ""}}},
+
+      // Script ends, slashes and comment ends as browsers read them.
+      {"script end tag followed by a blank",
+       L"<script>document.write('<a href=s>')</script ><a href=v>w</a>", 0,
+       {{A, L"v", L"w", L"", ""}}},
+      {"script end tag followed by / and attributes",
+       L"<script>x</script/><a href=v>w</a><script>y</SCRIPT x='1'><a href=z>q</a>", 0,
+       {{A, L"v", L"w", L"", ""}, {A, L"z", L"q", L"", ""}}},
+      {"a longer name does not end a script",
+       L"<script>x</scripts><a href=s>s</a></script><a href=v>w</a>", 0,
+       {{A, L"v", L"w", L"", ""}}},
+      {"slash before an attribute name", L"<a/href=v>w</a>", 0, {{A, L"v", L"w", L"", ""}}},
+      {"slash behind a quoted value", L"<a title=\"t\"/href=v>w</a>", 0,
+       {{A, L"v", L"w", L"", ""}}},
+      {"slash ends an attribute name", L"<a download/href=v>w</a>", 0,
+       {{A, L"v", L"w", L"", ""}}},
+      {"slash behind = and inside a value stays", L"<a href=/x/ title=a/b>w</a>", 0,
+       {{A, L"/x/", L"w", L"", ""}}},
+      {"<!--> ends a comment at once", L"<!--><a href=v>w</a>-->", 0, {{A, L"v", L"w", L"", ""}}},
+      {"<!---> ends a comment at once", L"<!---><a href=v>w</a>", 0, {{A, L"v", L"w", L"", ""}}},
+      {"--!> ends a comment", L"<!-- c --!><a href=v>w</a>", 0, {{A, L"v", L"w", L"", ""}}},
 
       // Look-aheads stop at the length, not at what follows it.
-      {"comment end beyond the length", L"<a href=u>t</a><!-- c -->", -1,
+      {"comment end beyond the length", L"<a href=u>t</a><!-- c -->", 0,
        {{A, L"u", L"t", L"", ""}}, 23},
-      {"script end beyond the length", L"<script>x</script><a href=u>", -1, {}, 17},
-      {"quote end beyond the length", L"<a href=u>t</a><a href='v'>", -1,
+      {"script end beyond the length", L"<script>x</script><a href=u>", 0, {}, 17},
+      {"quote end beyond the length", L"<a href=u>t</a><a href='v'>", 0,
        {{A, L"u", L"t", L"", ""}}, 25},
-      {"end tag beyond the length", L"<a href=u>t</a>", -1, {{A, L"u", L"", L"", ""}}, 13},
-      {"start tag beyond the length", L"<a href=u>", -1, {}, 9},
+      {"end tag beyond the length", L"<a href=u>t</a>", 0, {{A, L"u", L"", L"", ""}}, 13},
+      {"start tag beyond the length", L"<a href=u>", 0, {}, 9},
   };
   return cases;
 }
@@ -181,11 +211,13 @@ TEST(HtmlLinksTest, AttributeLimitIsSixtyFour) {
   ASSERT_EQ(2u, links.size());
   EXPECT_EQ(L"v", Text(links[1].url));
 
+  // A 65th attribute fails the tag, which is then text; the links around it still count.
   links.clear();
-  html = tagWith(65);
-  EXPECT_EQ(-1, ExtractHtmlLinks(html.c_str(), static_cast<int>(html.size()), links));
-  ASSERT_EQ(1u, links.size());
+  html = tagWith(65) + L"<a href=z>after</a>";
+  EXPECT_EQ(0, ExtractHtmlLinks(html.c_str(), static_cast<int>(html.size()), links));
+  ASSERT_EQ(2u, links.size());
   EXPECT_EQ(L"u", Text(links[0].url));
+  EXPECT_EQ(L"z", Text(links[1].url));
 }
 
 TEST(HtmlLinksTest, ParseHtmlTagReportsNamesAndPositions) {

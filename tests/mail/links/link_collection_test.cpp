@@ -101,7 +101,7 @@ TEST_F(LinkCollectionTest, LinksWithoutDomainShareOneRecord) {
   links_.AddLink(L"http://bank.example/", L"Bank", kLinkOwnText | kLinkAnchor);
   links_.AddLink(L"/relative/page.html", L"Page", kLinkOwnText | kLinkAnchor);
   links_.AddLink(L"ftp://files.example/", L"Files", kLinkOwnText | kLinkAnchor);
-  links_.AddLink(L"http://010.1.1.1/", L"Numeric", kLinkOwnText | kLinkAnchor);
+  links_.AddLink(L"http://192.0.2.256/", L"Numeric", kLinkOwnText | kLinkAnchor);
   links_.AddLink(L"#top", L"Top", kLinkOwnText | kLinkAnchor | kLinkInPage);
 
   EXPECT_EQ(2, links_.GetDomainCount());
