@@ -85,11 +85,28 @@ const BodyCase kBodies[] = {
      "--b\r\nContent-Type: application/pdf; name=\"a.pdf\"\r\nContent-Transfer-Encoding: base64\r\n"
      "\r\nJVBERi0xLjQK\r\n--b--\r\n",
      true, false, "see attachment"},
-    {"a text part without content gives an empty text",
+    {"an empty trailing part leaves the last part with content",
      "Content-Type: multipart/mixed; boundary=b",
      "--b\r\nContent-Type: text/plain\r\n\r\nearlier text\r\n--b\r\nContent-Type: text/plain\r\n\r\n"
      "\r\n--b--\r\n",
-     true, false, ""},
+     true, false, "earlier text"},
+    {"blanks and line breaks alone are no content",
+     "Content-Type: multipart/mixed; boundary=b",
+     "--b\r\n\r\nfirst\r\n--b\r\nContent-Type: text/plain\r\n\r\n \t\x0b\x0c\r\n\r\n--b--\r\n", true,
+     false, "first"},
+    {"content before a zero byte only counts",
+     "Content-Type: multipart/mixed; boundary=b",
+     "--b\r\n\r\nfirst\r\n--b\r\nContent-Type: text/plain\r\nContent-Transfer-Encoding: base64\r\n"
+     "\r\nIABC\r\n--b--\r\n",
+     true, false, "first"},
+    {"text leaves all empty give an empty text",
+     "Content-Type: multipart/mixed; boundary=b",
+     "--b\r\n\r\n \r\n--b\r\nContent-Type: text/plain\r\n\r\n\r\n--b--\r\n", true, false, ""},
+    {"an empty first HTML part still wins",
+     "Content-Type: multipart/alternative; boundary=b",
+     "--b\r\nContent-Type: text/plain\r\n\r\nplain\r\n--b\r\nContent-Type: text/html\r\n\r\n"
+     "\r\n--b--\r\n",
+     true, true, ""},
     {"nested multipart",
      "Content-Type: multipart/mixed; boundary=outer",
      "--outer\r\nContent-Type: multipart/alternative; boundary=inner\r\n\r\n"
@@ -300,14 +317,14 @@ TEST(ThunderbirdMailTest, HtmlLinksAreCollectedAndMarkedByTheFill) {
   EXPECT_EQ(2, mail->GetLinks()->GetMarkedCount());
 }
 
-TEST(ThunderbirdMailTest, EmptyTextLeavesNoLinks) {
+TEST(ThunderbirdMailTest, EmptyTrailingPartCannotHideTheLinks) {
   MailPtr mail = NewMail();
   ASSERT_TRUE(mail->Fill("Content-Type: multipart/mixed; boundary=b",
                          "--b\r\nContent-Type: text/plain\r\n\r\nhttp://earlier.example.net/\r\n"
                          "--b\r\nContent-Type: text/plain\r\n\r\n\r\n--b--\r\n",
                          nullptr, nullptr, 0));
-  EXPECT_STREQ("", mail->GetBodyText());
-  EXPECT_EQ(0, mail->GetLinks()->GetLinkCount());
+  EXPECT_STREQ("http://earlier.example.net/", mail->GetBodyText());
+  EXPECT_EQ(1, mail->GetLinks()->GetLinkCount());
 }
 
 double SecondsFor(const std::string& headers, const std::string& body) {
