@@ -55,6 +55,27 @@ size_t Evaluate(const std::wstring& html) {
   return static_cast<size_t>(links.GetLinkCount());
 }
 
+// The stored link text of the last evaluation and its budget, for the memory columns.
+size_t g_storedUnits = 0;
+size_t g_budgetUnits = 0;
+
+size_t EvaluateWithBudget(const std::wstring& html) {
+  LinkCollection links;
+  EvaluateHtmlLinks(links, html.c_str(), static_cast<int>(html.size()));
+  g_storedUnits = links.GetStoredUnits();
+  g_budgetUnits = 8 * html.size() + 65536;
+  return static_cast<size_t>(links.GetLinkCount());
+}
+
+// A base reference of half the input and relative links filling the other half.
+std::wstring LongBase(size_t n, bool distinct) {
+  std::wstring html = L"<base href=\"http://bank.example%2f@evil.example/" +
+                      std::wstring(n / 2, L'p') + L"\">";
+  for (size_t i = 0; html.size() < n; ++i)
+    html += L"<a href=l" + (distinct ? std::to_wstring(i) : std::wstring()) + L">t</a>";
+  return html;
+}
+
 size_t ExtractOnly(const std::wstring& html) {
   size_t records = 0;
   Extract(html, &records);
@@ -96,6 +117,26 @@ int main() {
       {"entities without ; (evaluate)",
        [](size_t n) { return L"<a href=\"http://a.example/\">" + Repeat(L"&&&&&&&&&x", n) + L"</a>"; },
        Evaluate},
+      {"long base, distinct relative links (evaluate)",
+       [](size_t n) { return LongBase(n, true); }, EvaluateWithBudget},
+      {"long base, one repeated relative link (evaluate)",
+       [](size_t n) { return LongBase(n, false); }, EvaluateWithBudget},
+      {"failing '<a/b=' then a link (evaluate)",
+       [](size_t n) { return Repeat(L"<a/b=", n) + L" <a href=http://a.example/>t</a>"; },
+       EvaluateWithBudget},
+      {"failing '<p =x>' then a link (evaluate)",
+       [](size_t n) { return Repeat(L"<p =x>", n) + L"<a href=http://a.example/>t</a>"; },
+       EvaluateWithBudget},
+      {"65 attributes of '<a b ' each (evaluate)",
+       [](size_t n) { return Repeat(L"<a b ", n) + L"><a href=http://a.example/>t</a>"; },
+       EvaluateWithBudget},
+      {"unclosed quote with tags inside (evaluate)",
+       [](size_t n) { return L"<a title='" + Repeat(L"<a href=x y=", n); }, EvaluateWithBudget},
+      {"names running to the end (evaluate)",
+       [](size_t n) { return Repeat(L"<a<a", n); }, EvaluateWithBudget},
+      {"script openers without an end (evaluate)",
+       [](size_t n) { return Repeat(L"<script>", n) + L"<a href=http://a.example/>t</a>"; },
+       EvaluateWithBudget},
       {"plain-text URLs: 100,000 into the collection", [](size_t n) { return PlainUrls(n); },
        [](const std::wstring& text) {
          LinkCollection links;
@@ -117,8 +158,8 @@ int main() {
        }},
   };
 
-  std::printf("%-48s %10s %10s %10s %10s %7s\n", "case", "chars", "found", "ms(n)", "ms(2n)",
-              "ratio");
+  std::printf("%-48s %10s %10s %10s %10s %7s %12s %12s\n", "case", "chars", "found", "ms(n)",
+              "ms(2n)", "ratio", "stored(2n)", "budget(2n)");
   for (const Case& c : cases) {
     const bool urls = std::string(c.name).find("100,000") != std::string::npos;
     const size_t n = urls ? 100000 : kMegabyte;
@@ -126,9 +167,10 @@ int main() {
     const std::wstring large = c.build(2 * n);
     size_t found = 0;
     const double t1 = Milliseconds([&] { found = c.run(small); });
+    g_storedUnits = g_budgetUnits = 0;
     const double t2 = Milliseconds([&] { c.run(large); });
-    std::printf("%-48s %10zu %10zu %10.1f %10.1f %7.2f\n", c.name, small.size(), found, t1, t2,
-                t1 > 0.05 ? t2 / t1 : 0.0);
+    std::printf("%-48s %10zu %10zu %10.1f %10.1f %7.2f %12zu %12zu\n", c.name, small.size(), found,
+                t1, t2, t1 > 0.05 ? t2 / t1 : 0.0, g_storedUnits, g_budgetUnits);
   }
   return 0;
 }

@@ -58,19 +58,40 @@ int HtmlRunMemo::End(const wchar_t* text, int length, HtmlRun kind, int from) {
   return i;
 }
 
+void HtmlRunMemo::TagFailed(bool byLimit) {
+  for (const NameStart& name : tag_names_) {
+    FailedPath& path = failed_paths_[name.position];
+    if (byLimit) {
+      if (name.count < path.least_counted_at_limit) path.least_counted_at_limit = name.count;
+    } else if (name.count > path.most_counted_without_limit) {
+      path.most_counted_without_limit = name.count;
+    }
+  }
+  tag_names_.clear();
+}
+
+bool HtmlRunMemo::FailsFrom(int position, int count) const {
+  auto found = failed_paths_.find(position);
+  if (found == failed_paths_.end()) return false;
+  return count <= found->second.most_counted_without_limit ||
+         count >= found->second.least_counted_at_limit;
+}
+
 void HtmlRunMemo::Forget(int position) {
   for (auto& runs : runs_) runs.erase(runs.begin(), runs.upper_bound(position));
+  failed_paths_.erase(failed_paths_.begin(), failed_paths_.upper_bound(position));
 }
 
 void HtmlRunMemo::Clear() {
   for (auto& runs : runs_) runs.clear();
+  failed_paths_.clear();
 }
 
 bool HtmlRunMemo::IsEmpty() const {
   for (const auto& runs : runs_) {
     if (!runs.empty()) return false;
   }
-  return true;
+  return failed_paths_.empty();
 }
 
 int HtmlRunEnd(HtmlScanState& s, HtmlRun kind, int from) {
@@ -94,7 +115,9 @@ bool HtmlNameEquals(const wchar_t* text, int length, const wchar_t* name) {
   return name[i] == 0;
 }
 
-int TokenizeTag(HtmlScanState& s, HtmlTagAttributes& tag) {
+namespace {
+
+int ReadStartTag(HtmlScanState& s, HtmlTagAttributes& tag, bool* byLimit) {
   tag.text = s.text;
   tag.count = 0;
   tag.name.position = s.position;
@@ -109,7 +132,14 @@ int TokenizeTag(HtmlScanState& s, HtmlTagAttributes& tag) {
       ++s.position;
       return 0;
     }
-    if (tag.count >= kMaxHtmlAttributes) return -1;
+    if (s.memo) {
+      if (s.inside_failed_tag && s.memo->FailsFrom(s.position, tag.count)) return -1;
+      s.memo->NoteAttributeName(s.position, tag.count);
+    }
+    if (tag.count >= kMaxHtmlAttributes) {
+      *byLimit = true;
+      return -1;
+    }
 
     HtmlAttribute attribute;
     attribute.name.position = s.position;
@@ -144,6 +174,16 @@ int TokenizeTag(HtmlScanState& s, HtmlTagAttributes& tag) {
     BAITWARD_DCHECK(tag.count < kMaxHtmlAttributes);  // the array is not bounds-checked
     tag.attributes[tag.count++] = attribute;
   }
+}
+
+}  // namespace
+
+int TokenizeTag(HtmlScanState& s, HtmlTagAttributes& tag) {
+  if (s.memo) s.memo->BeginTag();
+  bool byLimit = false;
+  const int result = ReadStartTag(s, tag, &byLimit);
+  if (result < 0 && s.memo) s.memo->TagFailed(byLimit);
+  return result;
 }
 
 base::RefStringW GetHtmlAttribute(const HtmlTagAttributes& tag, const wchar_t* name) {

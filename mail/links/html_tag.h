@@ -5,7 +5,9 @@
 #include "foundation/base/ref_string.h"
 
 #include <array>
+#include <cstdint>
 #include <map>
+#include <vector>
 
 namespace mail {
 
@@ -39,6 +41,16 @@ class HtmlRunMemo {
   void Clear();
   bool IsEmpty() const;
 
+  // The positions where the current start tag began an attribute name, with the count of
+  // attributes stored before it.
+  void BeginTag() { tag_names_.clear(); }
+  void NoteAttributeName(int position, int count) { tag_names_.push_back({position, count}); }
+  // The current start tag failed (by the attribute limit or otherwise): a later tag that
+  // reaches one of its attribute names follows the same path from there and fails the same
+  // way, when its count of attributes cannot make the limit come earlier or later.
+  void TagFailed(bool byLimit);
+  bool FailsFrom(int position, int count) const;
+
   // The smallest position from which a search for a comment end and for a script end tag
   // found none (INT_MAX: none failed yet).
   int comment_end_missing_from_;
@@ -47,7 +59,17 @@ class HtmlRunMemo {
   HtmlRunMemo();
 
  private:
+  struct NameStart {
+    int position;
+    int count;
+  };
+  struct FailedPath {
+    int most_counted_without_limit = -1;  // failed otherwise with this many stored
+    int least_counted_at_limit = INT32_MAX;  // failed at the limit from this many stored
+  };
   std::map<int, int> runs_[static_cast<int>(HtmlRun::kCount)];  // end -> first start read
+  std::vector<NameStart> tag_names_;
+  std::map<int, FailedPath> failed_paths_;  // attribute name position -> how tags failed
 };
 
 struct HtmlScanState {
