@@ -94,27 +94,29 @@ const UrlCase kCases[] = {
     {"backslashes", L"http:\\\\\\evil.example", L"evil.example", L"evil.example", kName, 0},
 };
 
+void ExpectLeads(const UrlCase& c) {
+  SCOPED_TRACE(c.what);
+  const HostAndDomain split = SplitHostAndDomain(c.url);
+  EXPECT_EQ(std::wstring(c.host), split.host);
+  EXPECT_EQ(std::wstring(c.domain), std::wstring(split.Domain()));
+  EXPECT_EQ(c.form, split.form);
+
+  LinkCollection links;
+  links.AddLink(c.url, L"", kLinkAnchor);
+  LinkDomain* record = links.FirstDomain();
+  ASSERT_NE(nullptr, record);
+  EXPECT_EQ(std::wstring(c.host), record->GetHost());
+  EXPECT_EQ(std::wstring(c.domain), record->GetDomain());
+  EXPECT_EQ(c.flags, record->GetLink(0)->GetFlags() & kAddedFlags);
+}
+
 class UrlRulesTest : public ::testing::Test {
  protected:
   void SetUp() override { FillSecondLevelDomainSet(); }
 };
 
 TEST_F(UrlRulesTest, HostDomainFormAndFlags) {
-  for (const UrlCase& c : kCases) {
-    SCOPED_TRACE(c.what);
-    const HostAndDomain split = SplitHostAndDomain(c.url);
-    EXPECT_EQ(std::wstring(c.host), split.host);
-    EXPECT_EQ(std::wstring(c.domain), std::wstring(split.Domain()));
-    EXPECT_EQ(c.form, split.form);
-
-    LinkCollection links;
-    links.AddLink(c.url, L"", kLinkAnchor);
-    LinkDomain* record = links.FirstDomain();
-    ASSERT_NE(nullptr, record);
-    EXPECT_EQ(std::wstring(c.host), record->GetHost());
-    EXPECT_EQ(std::wstring(c.domain), record->GetDomain());
-    EXPECT_EQ(c.flags, record->GetLink(0)->GetFlags() & kAddedFlags);
-  }
+  for (const UrlCase& c : kCases) ExpectLeads(c);
 }
 
 #if defined(_WIN32)
@@ -139,16 +141,7 @@ TEST_F(UrlRulesTest, HostsOutsideAsciiTakeTheirAsciiForm) {
       {"prohibited control character stays", L"http://evil\u0085.example/",
        L"evil\u0085.example", L"evil\u0085.example", kName, 0},
   };
-  for (const UrlCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    const HostAndDomain split = SplitHostAndDomain(c.url);
-    EXPECT_EQ(std::wstring(c.host), split.host);
-    EXPECT_EQ(std::wstring(c.domain), std::wstring(split.Domain()));
-    EXPECT_EQ(c.form, split.form);
-    LinkCollection links;
-    links.AddLink(c.url, L"", kLinkAnchor);
-    EXPECT_EQ(c.flags, links.FirstDomain()->GetLink(0)->GetFlags() & kAddedFlags);
-  }
+  for (const UrlCase& c : cases) ExpectLeads(c);
 }
 #endif
 
