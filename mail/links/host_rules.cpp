@@ -86,7 +86,7 @@ bool AppendUtf8Run(const unsigned char* bytes, size_t count, std::wstring& out) 
     }
     if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
     if (IsForbiddenInDomain(code)) return false;
-    if (code >= 0x10000) {
+    if (code >= 0x10000 && sizeof(wchar_t) == 2) {
       code -= 0x10000;
       out.push_back(static_cast<wchar_t>(0xD800 + (code >> 10)));
       out.push_back(static_cast<wchar_t>(0xDC00 + (code & 0x3FF)));
