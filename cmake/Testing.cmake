@@ -63,7 +63,7 @@ function(baitward_add_gtest)
   else()
     set(list_name ${T_NAME})
     add_executable(${T_NAME} ${T_SOURCES})
-    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock baitward_gtest_main)
     set_target_properties(${T_NAME} PROPERTIES
       BAITWARD_GTEST_TIMEOUT "${T_TIMEOUT}"
       BAITWARD_GTEST_RESOURCE_LOCK "${T_RESOURCE_LOCK}"
