@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 #include "tests/support/report_library/quorvane_control.h"
@@ -113,10 +114,17 @@ CreateQuorvane(uint32_t argument) {
   }
 }
 
+static_assert(std::is_same_v<decltype(&CreateQuorvane), windows::CreateQuorvaneFunction>,
+              "the export has the signature the component looks up");
+
 extern "C" __declspec(dllexport) quorvane_stand_in::QuorvaneControl* GetQuorvaneControl() {
   static Control control;
   return &control;
 }
+
+static_assert(std::is_same_v<decltype(&GetQuorvaneControl),
+                             quorvane_stand_in::GetQuorvaneControlFunction>,
+              "the control export has the signature the tests look up");
 
 BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
   if (reason == DLL_PROCESS_DETACH && reserved == nullptr) {

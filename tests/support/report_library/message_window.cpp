@@ -3,7 +3,7 @@
 namespace quorvane_stand_in {
 
 StandInMessageWindow::StandInMessageWindow(StandInFactory* factory)
-    : StandInWindow("MessageWindow", 420, 170), factory_(factory) {}
+    : ClosableWindow("MessageWindow", 420, 170, factory, "OnMessageClosed") {}
 
 void StandInMessageWindow::Release() {
   ReleaseCall([this] { DestroyNow(); });
@@ -17,49 +17,16 @@ void StandInMessageWindow::Show(int32_t kind, const wchar_t* text, const wchar_t
     fields_.SetValue("Kind", std::to_string(kind));
     fields_.SetText("Text", text);
     fields_.SetText("Title", title);
-    shown_ = true;
-    ShowWindowNow(fields_.Text("Title"));
-    SnapshotIfAsked();
+    ShowNow(fields_.Text("Title"));
   });
 }
 
-void StandInMessageWindow::CloseAndNotify() {
-  if (!shown_) return;
-  shown_ = false;
-  HideWindowNow();
-  RaiseEvent(factory_->Sink(), "OnMessageClosed",
-             [this](windows::ReportEvents* sink) { sink->OnMessageClosed(Self()); });
-}
-
-void StandInMessageWindow::Close() {
-  Call("Close", nullptr, [&] { CloseAndNotify(); });
-}
-
-bool StandInMessageWindow::IsClosed(uint32_t zero) {
-  bool closed = true;
-  Call("IsClosed", [&] { return std::to_string(zero); }, [&] { closed = !shown_; });
-  return closed;
-}
-
-bool StandInMessageWindow::Fire(const std::string& event, const std::wstring&, uint32_t) {
-  if (!shown_ || IsReleased()) return false;
-  if (event == "OnMessageClosed") {
-    RaiseEvent(factory_->Sink(), event,
-               [this](windows::ReportEvents* sink) { sink->OnMessageClosed(Self()); });
-  } else if (event == "close") {
-    CloseAndNotify();
-  } else {
-    return false;
-  }
-  return true;
-}
-
 void StandInMessageWindow::OnButton(const std::string& name) {
-  if (name == "ok") CloseAndNotify();
+  if (name == "ok") CloseNow();
 }
 
 std::string StandInMessageWindow::Content() {
-  return std::string("shown: ") + (shown_ ? "1" : "0") + "\n" + fields_.Lines();
+  return ShownLine() + fields_.Lines();
 }
 
 void StandInMessageWindow::BuildScene(Scene* scene) {

@@ -3,36 +3,31 @@
 // before it returns); IsClosed is true while it is not on screen.
 #pragma once
 
-#include "tests/support/report_library/stand_in_factory.h"
-#include "tests/support/report_library/stand_in_window.h"
+#include "tests/support/report_library/closable_window.h"
 
 namespace quorvane_stand_in {
 
-class StandInMessageWindow final : public windows::MessageWindow, public StandInWindow {
+class StandInMessageWindow final : public windows::MessageWindow, public ClosableWindow {
  public:
   explicit StandInMessageWindow(StandInFactory* factory);
   const void* Interface() const override { return static_cast<const windows::MessageWindow*>(this); }
   std::string Content() override;
-  bool Fire(const std::string& event, const std::wstring& text, uint32_t value) override;
 
   void BAITWARD_REPORT_CALL Reserved0() override { Placeholder(0); }
   void BAITWARD_REPORT_CALL Release() override;
   void BAITWARD_REPORT_CALL Reserved2() override { Placeholder(2); }
   void BAITWARD_REPORT_CALL Show(int32_t kind, const wchar_t* text, const wchar_t* title) override;
-  void BAITWARD_REPORT_CALL Close() override;
-  bool BAITWARD_REPORT_CALL IsClosed(uint32_t zero) override;
+  void BAITWARD_REPORT_CALL Close() override { CloseCall(); }
+  bool BAITWARD_REPORT_CALL IsClosed(uint32_t zero) override { return IsClosedCall(zero); }
 
  protected:
   void BuildScene(Scene* scene) override;
   void OnButton(const std::string& name) override;
-  void OnCloseBox() override { CloseAndNotify(); }
+  void RaiseClosed(windows::ReportEvents* sink) override { sink->OnMessageClosed(Self()); }
 
  private:
-  void CloseAndNotify();
   void* Self() { return static_cast<windows::MessageWindow*>(this); }
 
-  StandInFactory* factory_;
-  bool shown_ = false;
   int32_t kind_ = 0;
   ContentFields fields_;
 };

@@ -3,7 +3,7 @@
 namespace quorvane_stand_in {
 
 StandInRunSummary::StandInRunSummary(StandInFactory* factory)
-    : StandInWindow("RunSummary", 440, 300), factory_(factory) {}
+    : ClosableWindow("RunSummary", 440, 300, factory, "OnSummaryClosed") {}
 
 void StandInRunSummary::Release() {
   ReleaseCall([this] { DestroyNow(); });
@@ -48,51 +48,18 @@ void StandInRunSummary::SetErrorRow(uint32_t count, const wchar_t* label) {
 
 void StandInRunSummary::Show() {
   Call("Show", nullptr, [&] {
-    shown_ = true;
     std::wstring caption = fields_.Text("Headline");
     caption = caption.substr(0, caption.find_first_of(L"\r\n"));
-    ShowWindowNow(caption);
-    SnapshotIfAsked();
+    ShowNow(caption);
   });
 }
 
-void StandInRunSummary::CloseAndNotify() {
-  if (!shown_) return;
-  shown_ = false;
-  HideWindowNow();
-  RaiseEvent(factory_->Sink(), "OnSummaryClosed",
-             [this](windows::ReportEvents* sink) { sink->OnSummaryClosed(Self()); });
-}
-
-void StandInRunSummary::Close() {
-  Call("Close", nullptr, [&] { CloseAndNotify(); });
-}
-
-bool StandInRunSummary::IsClosed(uint32_t zero) {
-  bool closed = true;
-  Call("IsClosed", [&] { return std::to_string(zero); }, [&] { closed = !shown_; });
-  return closed;
-}
-
-bool StandInRunSummary::Fire(const std::string& event, const std::wstring&, uint32_t) {
-  if (!shown_ || IsReleased()) return false;
-  if (event == "OnSummaryClosed") {
-    RaiseEvent(factory_->Sink(), event,
-               [this](windows::ReportEvents* sink) { sink->OnSummaryClosed(Self()); });
-  } else if (event == "close") {
-    CloseAndNotify();
-  } else {
-    return false;
-  }
-  return true;
-}
-
 void StandInRunSummary::OnButton(const std::string& name) {
-  if (name == "close") CloseAndNotify();
+  if (name == "close") CloseNow();
 }
 
 std::string StandInRunSummary::Content() {
-  return std::string("shown: ") + (shown_ ? "1" : "0") + "\n" + fields_.Lines();
+  return ShownLine() + fields_.Lines();
 }
 
 void StandInRunSummary::BuildScene(Scene* scene) {

@@ -3,12 +3,11 @@
 // OnSummaryClosed (Close before it returns).
 #pragma once
 
-#include "tests/support/report_library/stand_in_factory.h"
-#include "tests/support/report_library/stand_in_window.h"
+#include "tests/support/report_library/closable_window.h"
 
 namespace quorvane_stand_in {
 
-class StandInRunSummary final : public windows::RunSummaryWindow, public StandInWindow {
+class StandInRunSummary final : public windows::RunSummaryWindow, public ClosableWindow {
  public:
   static constexpr int32_t kRows = 4;
 
@@ -17,7 +16,6 @@ class StandInRunSummary final : public windows::RunSummaryWindow, public StandIn
     return static_cast<const windows::RunSummaryWindow*>(this);
   }
   std::string Content() override;
-  bool Fire(const std::string& event, const std::wstring& text, uint32_t value) override;
 
   void BAITWARD_REPORT_CALL Reserved0() override { Placeholder(0); }
   void BAITWARD_REPORT_CALL Release() override;
@@ -27,21 +25,18 @@ class StandInRunSummary final : public windows::RunSummaryWindow, public StandIn
   void BAITWARD_REPORT_CALL SetErrorRow(uint32_t count, const wchar_t* label) override;
   void BAITWARD_REPORT_CALL SetNote(const wchar_t* text) override;
   void BAITWARD_REPORT_CALL Show() override;
-  void BAITWARD_REPORT_CALL Close() override;
-  bool BAITWARD_REPORT_CALL IsClosed(uint32_t zero) override;
+  void BAITWARD_REPORT_CALL Close() override { CloseCall(); }
+  bool BAITWARD_REPORT_CALL IsClosed(uint32_t zero) override { return IsClosedCall(zero); }
 
  protected:
   void BuildScene(Scene* scene) override;
   void OnButton(const std::string& name) override;
-  void OnCloseBox() override { CloseAndNotify(); }
+  void RaiseClosed(windows::ReportEvents* sink) override { sink->OnSummaryClosed(Self()); }
 
  private:
   void SetText(const char* operation, const wchar_t* text);
-  void CloseAndNotify();
   void* Self() { return static_cast<windows::RunSummaryWindow*>(this); }
 
-  StandInFactory* factory_;
-  bool shown_ = false;
   std::wstring labels_[kRows + 1];
   uint32_t counts_[kRows + 1] = {};
   ContentFields fields_;
