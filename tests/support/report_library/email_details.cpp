@@ -151,7 +151,7 @@ uint32_t StandInDetailsContent::AddDomainRow(const windows::DetailsDomainRow* ro
                    CopyText(row->countryName),
                    CopyText(row->age),
                    CopyText(row->popularity),
-                   PngImage::Decode(row->flagPng, row->flagPngSize, kBackground),
+                   PngImage::DecodeShared(row->flagPng, row->flagPngSize),
                    formatted,
                    {}};
     handle = copy.handle;
@@ -179,10 +179,10 @@ void StandInDetailsContent::AddLinkRow(uint32_t domainHandle, const windows::Det
       Breach("null row: " + Name() + ".AddLinkRow");
       return;
     }
-    DomainRow* owner = nullptr;
-    for (DomainRow& domain : rows_) {
-      if (domain.handle == domainHandle) owner = &domain;
-    }
+    // Handles of the current list are consecutive: one look-up, however many rows.
+    DomainRow* owner = domainHandle >= first_handle_ && domainHandle - first_handle_ < rows_.size()
+                           ? &rows_[domainHandle - first_handle_]
+                           : nullptr;
     if (owner == nullptr) {
       Breach("unknown row handle " + std::to_string(domainHandle) + ": " + Name() + ".AddLinkRow");
       return;
@@ -257,7 +257,7 @@ void StandInDetailsContent::Draw(Scene* scene) const {
     const std::wstring name = !row.valid && !title(kInvalidDomain).empty() ? title(kInvalidDomain)
                                                                           : row.name;
     scene->AddLine(16, y, 250, kRowHeight, name, Font::kBold, row.valid ? kInk : kQuietInk);
-    scene->AddPicture(270, y + 4, 16, 11, &row.flag);
+    scene->AddPicture(270, y + 4, 16, 11, row.flag.get());
     scene->AddLine(290, y, 140, kRowHeight, row.countryName);
     scene->AddLine(434, y, 110, kRowHeight, row.age);
     scene->AddLine(548, y, 110, kRowHeight, row.popularity);

@@ -6,6 +6,7 @@
 // named after its window ("EmailDetails#n.content") and goes with the window's Release.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "tests/support/report_library/stand_in_window.h"
@@ -85,7 +86,7 @@ class StandInDetailsContent final : public windows::EmailDetailsContent, public 
     std::wstring countryName;
     std::wstring age;
     std::wstring popularity;
-    PngImage flag;
+    std::shared_ptr<const PngImage> flag;
     std::string formatted;
     std::vector<LinkRow> links;
   };
@@ -99,6 +100,7 @@ class StandInDetailsContent final : public windows::EmailDetailsContent, public 
   size_t selected_ = 0;
   std::vector<std::wstring> titles_;
   std::vector<DomainRow> rows_;
+  uint32_t first_handle_ = 1;  // the handle of rows_[0]; handles count up from it
   ContentFields fields_;
 };
 

@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include "tests/support/report_library/log_format.h"
 
 namespace quorvane_stand_in {
 
@@ -83,6 +88,22 @@ PngImage PngImage::Decode(const void* data, uint32_t size, COLORREF background) 
     const unsigned b = (p[2] * a + bb * (255 - a)) / 255;
     image.pixels_[i] = (r << 16) | (g << 8) | b;
   }
+  return image;
+}
+
+std::shared_ptr<const PngImage> PngImage::DecodeShared(const void* data, uint32_t size) {
+  static std::mutex lock;
+  static std::map<std::pair<uint32_t, uint32_t>, std::shared_ptr<const PngImage>> cache;
+  const std::pair<uint32_t, uint32_t> key(size, Crc32(data, size));
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    const auto found = cache.find(key);
+    if (found != cache.end()) return found->second;
+  }
+  auto image = std::make_shared<const PngImage>(Decode(data, size, RGB(255, 255, 255)));
+  std::lock_guard<std::mutex> hold(lock);
+  if (cache.size() >= kMaxCached) cache.clear();
+  cache.emplace(key, image);
   return image;
 }
 

@@ -1,10 +1,11 @@
 // A PNG decoded by the stand-in report library for drawing: 32-bit pixels blended over the
-// window's background, drawn with StretchDIBits (no GDI object to own). Decoding is bounded
+// window's (white) background, drawn with StretchDIBits (no GDI object to own). Decoding is bounded
 // (kMaxImageSide) and a damaged PNG leaves the image empty; the library copies the bytes, so an
 // image outlives the caller's buffer.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/base/platform.h"
@@ -18,6 +19,10 @@ class PngImage {
 
   PngImage() = default;
   static PngImage Decode(const void* data, uint32_t size, COLORREF background);
+  // The same, shared among rows that show the same bytes (ten thousand domain rows carry a few
+  // dozen flags): images are kept by size and CRC-32, at most kMaxCached of them.
+  static std::shared_ptr<const PngImage> DecodeShared(const void* data, uint32_t size);
+  static constexpr size_t kMaxCached = 512;
 
   bool Empty() const { return width_ == 0; }
   int Width() const { return width_; }

@@ -92,8 +92,8 @@ void StandInStatisticsWindow::ReadSource() {
                 {"owner", Quote(owner)},
                 {"mails", std::to_string(mails)}}));
       top_.push_back(TopDomain{CopyText(domain), CopyText(country), CopyText(owner), mails,
-                               png ? PngImage::Decode(flag.data, flag.sizeOrId, kBackground)
-                                   : PngImage()});
+                               png ? PngImage::DecodeShared(flag.data, flag.sizeOrId)
+                                   : std::make_shared<const PngImage>()});
     }
   } catch (...) {
     Breach("statistics source threw: " + Name());
@@ -190,7 +190,7 @@ void StandInStatisticsWindow::BuildScene(Scene* scene) {
     const TopDomain& row = top_[i];
     scene->AddLine(columns[0], y, widths[0], 18, std::to_wstring(i + 1));
     scene->AddLine(columns[1], y, widths[1], 18, row.domain, Font::kBold);
-    scene->AddPicture(columns[2], y + 4, 16, 11, &row.flag);
+    scene->AddPicture(columns[2], y + 4, 16, 11, row.flag.get());
     scene->AddLine(columns[3], y, widths[3], 18, row.country);
     scene->AddLine(columns[4], y, widths[4], 18, row.owner);
     scene->AddLine(columns[5], y, widths[5], 18, std::to_wstring(row.mails));

@@ -4,6 +4,7 @@
 // source that throws is a breach.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "tests/support/report_library/stand_in_window.h"
@@ -43,7 +44,7 @@ class StandInStatisticsWindow final : public windows::StatisticsWindow, public S
     std::wstring country;
     std::wstring owner;
     uint32_t mails;
-    PngImage flag;
+    std::shared_ptr<const PngImage> flag;
   };
   void ReadSource();
   std::wstring TextOf(uint32_t id, uint32_t sub = 0) const;

@@ -81,6 +81,7 @@ void StatusReport::SetDomainRowCount(uint32_t count) {
     // A new count starts a new list of rows.
     domain_rows_announced_ = count;
     rows_.clear();
+    first_handle_ = next_handle_;
     selected_ = 0;
     link_rows_added_ = 0;
     Changed();
@@ -124,7 +125,7 @@ uint32_t StatusReport::AddDomainRow(const windows::StatusDomainRow* row) {
                    CopyText(row->ownerName),
                    CopyText(row->ownerAddress),
                    row->hasWhoisResponse,
-                   PngImage::Decode(row->flagPng, row->flagPngSize, kBackground),
+                   PngImage::DecodeShared(row->flagPng, row->flagPngSize),
                    formatted,
                    {}};
     handle = copy.handle;
@@ -150,10 +151,10 @@ void StatusReport::AddLinkRow(uint32_t domainHandle, const windows::StatusLinkRo
       Breach("null row: " + Name() + ".AddLinkRow");
       return;
     }
-    DomainRow* owner = nullptr;
-    for (DomainRow& domain : rows_) {
-      if (domain.handle == domainHandle) owner = &domain;
-    }
+    // Handles of the current list are consecutive: one look-up, however many rows.
+    DomainRow* owner = domainHandle >= first_handle_ && domainHandle - first_handle_ < rows_.size()
+                           ? &rows_[domainHandle - first_handle_]
+                           : nullptr;
     if (owner == nullptr) {
       Breach("unknown row handle " + std::to_string(domainHandle) + ": " + Name() + ".AddLinkRow");
       return;
@@ -365,8 +366,7 @@ void StatusReport::BuildScene(Scene* scene) {
   scene->AddLine(16, 96, 60, 18, fields_.Text("FromLabel"), Font::kBold);
   scene->AddLine(80, 96, 430, 18, fields_.Text("Sender"));
 
-  uint32_t links = 0;
-  for (const DomainRow& row : rows_) links += static_cast<uint32_t>(row.links.size());
+  const uint32_t links = link_rows_added_;  // the links held now
   const std::wstring count = links == 0 ? fields_.Text("NoLinksText")
                                         : FormatNumbers(fields_.Text("LinkCountFormat"), {links});
   scene->AddLine(16, 118, 300, 18, count, Font::kNormal, kQuietInk);
@@ -391,7 +391,7 @@ void StatusReport::BuildScene(Scene* scene) {
     const DomainRow& row = rows_[i];
     if (i == selected_) scene->AddFill(16, y, kWidth - 32, kDomainRowHeight, RGB(222, 233, 250));
     scene->AddTarget("domain" + std::to_string(i), 16, y, kWidth - 32, kDomainRowHeight);
-    scene->AddPicture(18, y + 5, 16, 11, &row.flag);
+    scene->AddPicture(18, y + 5, 16, 11, row.flag.get());
     std::wstring name = row.name;
     if (!row.countryCode.empty()) name += L" (" + row.countryCode + L")";
     scene->AddLine(38, y, 258, kDomainRowHeight, name, Font::kBold);

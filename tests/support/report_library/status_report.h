@@ -5,6 +5,7 @@
 // OnStatusReportClosing first; Hide raises OnStatusReportClosed before it returns.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "tests/support/report_library/stand_in_factory.h"
@@ -99,7 +100,7 @@ class StatusReport final : public windows::StatusReportWindow, public StandInWin
     std::wstring ownerName;
     std::wstring ownerAddress;
     bool hasWhoisResponse;
-    PngImage flag;
+    std::shared_ptr<const PngImage> flag;
     std::string formatted;
     std::vector<LinkRow> links;
   };
@@ -127,6 +128,7 @@ class StatusReport final : public windows::StatusReportWindow, public StandInWin
   uint32_t next_handle_ = 1;
   size_t selected_ = 0;
   std::vector<DomainRow> rows_;
+  uint32_t first_handle_ = 1;  // the handle of rows_[0]; handles count up from it
   ContentFields fields_;
 };
 

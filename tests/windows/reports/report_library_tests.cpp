@@ -289,6 +289,22 @@ TEST_F(ReportLibraryRecordingTest, BreachesOfTheLibrarysRulesAreRecorded) {
          r->Release();
        },
        "unknown row handle 77"},
+      {"a handle of the previous fill",
+       [](ReportFactory* f) {
+         StatusReportWindow* r = f->CreateStatusReport();
+         r->SetDomainRowCount(1);
+         StatusDomainRow row{};
+         row.name = L"old.example";
+         const uint32_t old = r->AddDomainRow(&row);
+         r->SetDomainRowCount(1);
+         r->SetLinkRowCount(1);
+         row.name = L"new.example";
+         r->AddDomainRow(&row);
+         StatusLinkRow link{L"t", L"http://old.example/", 0, 0, 0, 0};
+         r->AddLinkRow(old, &link);
+         r->Release();
+       },
+       "unknown row handle 1:"},
       {"more rows than announced, still taken",
        [](ReportFactory* f) {
          StatusReportWindow* r = f->CreateStatusReport();
