@@ -14,8 +14,9 @@
 // png(<size>,<crc-32 in 8 hex digits>); rows as {field=value ...}; events raised by the
 // library as "event <name> <arguments>".
 //
-// Threads: every control may be called from any thread; events, scripts and window look-ups
-// act on the user-interface thread's windows and belong on that thread.
+// Threads: the log, breaches, live objects, faults and the modal script may be read or set from
+// any thread; content, events, rectangles, windows and PNGs act on the user-interface thread's
+// windows and belong on that thread.
 #pragma once
 
 #include <cstdint>

@@ -20,8 +20,6 @@ std::string StandInState::Adopt(const std::string& kind, std::unique_ptr<StandIn
   return name;
 }
 
-void StandInState::Released(StandInObject*) {}
-
 StandInObject* StandInState::Find(const std::string& name) {
   std::lock_guard<std::mutex> hold(lock_);
   for (const auto& object : objects_) {

@@ -24,7 +24,6 @@ class StandInState {
 
   // Takes ownership; gives the object's name "<kind>#<n>".
   std::string Adopt(const std::string& kind, std::unique_ptr<StandInObject> object);
-  void Released(StandInObject* object);
   StandInObject* Find(const std::string& name);
   StandInObject* FindByInterface(const void* window);
   std::vector<std::string> LiveObjects();
