@@ -156,6 +156,31 @@ TEST_F(ReportLibraryWindowsTest, StatusReportDrawsItsTextsPictureAndRows) {
   EXPECT_THAT(control().Content(name), HasSubstr("LinkRowCount: 4\n"));
 }
 
+TEST_F(ReportLibraryWindowsTest, RowsThatDoNotFitAreCutButKept) {
+  StatusReportWindow* report = Keep(factory_->CreateStatusReport());
+  const uint32_t kLinks = 60;
+  report->BeginUpdate();
+  report->SetDomainRowCount(1);
+  report->SetLinkRowCount(kLinks);
+  StatusDomainRow domain{};
+  domain.name = L"many.example";
+  const uint32_t handle = report->AddDomainRow(&domain);
+  std::vector<std::wstring> urls;
+  for (uint32_t i = 0; i < kLinks; ++i) urls.push_back(L"http://many.example/" + std::to_wstring(i));
+  for (const std::wstring& url : urls) {
+    StatusLinkRow link{L"link", url.c_str(), 0, kLinkTypeAnchor, 0, kLinkContentText};
+    report->AddLinkRow(handle, &link);
+  }
+  report->EndUpdate();
+  report->Show();
+  const std::string name = control().ObjectOf(report);
+  RECT area{};
+  EXPECT_TRUE(control().ButtonRect(name, "link0", &area));
+  EXPECT_FALSE(control().ButtonRect(name, "link59", &area)) << "below the rows' area";
+  const std::string content = control().Content(name);
+  EXPECT_THAT(content, HasSubstr("location=\"http://many.example/59\""));
+}
+
 TEST_F(ReportLibraryWindowsTest, RealClicksPressTheStatusReportsButtonsAndLinks) {
   StatusReportWindow* report = FilledStatusReport();
   report->Show();
