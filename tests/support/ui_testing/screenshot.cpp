@@ -72,21 +72,26 @@ std::wstring ScreenshotFolder() {
   return folder;
 }
 
-std::wstring SaveScreenshot(const Capture& capture, const std::string& name) {
-  if (capture.Empty() || !NameIsPlain(name)) return std::wstring();
-  const std::wstring folder = ScreenshotFolder();
-  if (folder.empty()) return std::wstring();
-  const std::wstring path = folder + L"\\" + std::wstring(name.begin(), name.end()) + L".png";
+bool SavePngFile(const Capture& capture, const std::wstring& path) {
+  if (capture.Empty() || path.empty()) return false;
   FILE* file = _wfopen(path.c_str(), L"wb");
-  if (file == nullptr) return std::wstring();
+  if (file == nullptr) return false;
   std::vector<png_byte> row(static_cast<size_t>(capture.Width()) * 3);
   const bool written = WritePng(file, capture, &row);
   const bool closed = std::fclose(file) == 0;
   if (!written || !closed) {
     DeleteFileW(path.c_str());
-    return std::wstring();
+    return false;
   }
-  return path;
+  return true;
+}
+
+std::wstring SaveScreenshot(const Capture& capture, const std::string& name) {
+  if (capture.Empty() || !NameIsPlain(name)) return std::wstring();
+  const std::wstring folder = ScreenshotFolder();
+  if (folder.empty()) return std::wstring();
+  const std::wstring path = folder + L"\\" + std::wstring(name.begin(), name.end()) + L".png";
+  return SavePngFile(capture, path) ? path : std::wstring();
 }
 
 std::wstring SaveWindowScreenshot(HWND window, const std::string& name) {

@@ -17,6 +17,10 @@ std::wstring ScreenshotFolder();
 // a failed write gives an empty path. name holds letters, digits, '-', '_' and '.' only.
 std::wstring SaveScreenshot(const Capture& capture, const std::string& name);
 
+// Writes the capture as a PNG file at path; false when it is empty or cannot be written (no
+// file is left then).
+bool SavePngFile(const Capture& capture, const std::wstring& path);
+
 // Captures the whole window (frame included) and saves it.
 std::wstring SaveWindowScreenshot(HWND window, const std::string& name);
 
