@@ -99,6 +99,8 @@ class CheckEngine : public storage::CacheDatabase {
 
   // Whether the worker thread runs.
   bool IsWorkerRunning() const { return worker_.IsRunning(); }
+  // Whether the last stop ended the worker by force.
+  bool WasWorkerEndedByForce() const { return worker_.WasEndedByForce(); }
   // Whether "Tessilyn.dll" was loaded (its entry may still be missing).
   bool HasWhoisLibrary() const { return whois_library_ != nullptr; }
 
