@@ -67,8 +67,8 @@ bool CheckEngineTest::StartEngine() {
   if (engine_->HasWhoisLibrary()) {
     whois_ = std::make_unique<whois_stand_in::WhoisStandIn>(
         whois_stand_in::WhoisStandIn::FindLoaded());
+    // Each case runs in a process of its own: the counters start from 0 and show what Init did.
     whois_->SetScript("");
-    whois_->ResetCounters();
   }
   return ready;
 }

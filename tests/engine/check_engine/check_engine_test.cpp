@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "foundation/base/ansi_text.h"
+#include "foundation/settings/settings.h"
 #include "storage/cache_database/cache_clock.h"
 #include "tests/engine/check_engine/check_engine_fixture.h"
 
@@ -320,6 +321,24 @@ TEST_F(CheckEngineTest, QueueingRatingsAndCounts) {
   EXPECT_TRUE(engine_->SetShowCount("<dup>", 7));
   EXPECT_EQ(7, engine_->GetShowCount("<dup>"));
   EXPECT_EQ(-1, engine_->GetShowCount("<unknown>"));
+}
+
+TEST_F(CheckEngineTest, TheSettingsProxyReachesTheWhoisSessionAtStart) {
+  base::Settings& settings = base::GlobalSettings();
+  settings.SetProxyHost(base::RefStringW(L"192.0.2.98", 10));
+  settings.SetProxyPort(8080);
+  settings.SetProxyUser(base::RefStringW(L"user", 4));
+  const bool ready = StartEngine();
+  settings.SetProxyHost(base::RefStringW());
+  settings.SetProxyPort(0);
+  settings.SetProxyUser(base::RefStringW());
+  ASSERT_TRUE(ready);
+  std::string host;
+  int32_t port = 0;
+  EXPECT_EQ(1, whois_->LastProxy(&host, &port));
+  EXPECT_EQ("192.0.2.98", host);
+  EXPECT_EQ(8080, port);
+  EXPECT_EQ(1, whois_->ResetConnectionCount());
 }
 
 TEST_F(CheckEngineTest, DatabaseThatCannotBeOpenedRefusesEveryMail) {
