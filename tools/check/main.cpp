@@ -88,31 +88,36 @@ void WriteRatingText(JsonWriter& json, int32_t rating) {
   delete[] text;
 }
 
-void WriteFailure(const std::wstring& file, const wchar_t* error) {
-  std::string line;
-  JsonWriter json(&line);
+// The start of a line: {"file":F,"ok":ok
+void BeginLine(JsonWriter& json, const std::wstring& file, bool ok) {
   json.BeginObject();
   json.Key("file");
   json.String(file.c_str(), file.size());
   json.Key("ok");
-  json.Bool(false);
+  json.Bool(ok);
+}
+
+void EmitLine(JsonWriter& json, std::string* line) {
+  json.EndObject();
+  line->push_back('\n');
+  std::fwrite(line->data(), 1, line->size(), stdout);
+  std::fflush(stdout);
+}
+
+void WriteFailure(const std::wstring& file, const wchar_t* error) {
+  std::string line;
+  JsonWriter json(&line);
+  BeginLine(json, file, false);
   json.Key("error");
   json.String(error);
-  json.EndObject();
-  line.push_back('\n');
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fflush(stdout);
+  EmitLine(json, &line);
 }
 
 void WriteResult(const std::wstring& file, const char* result, mail::MailItem* item,
                  storage::CacheDatabase* database) {
   std::string line;
   JsonWriter json(&line);
-  json.BeginObject();
-  json.Key("file");
-  json.String(file.c_str(), file.size());
-  json.Key("ok");
-  json.Bool(true);
+  BeginLine(json, file, true);
   json.Key("message_id");
   const base::RefStringW id = base::WidenAnsiText(item->GetMessageId(), -1);
   json.String(id.GetString(), static_cast<size_t>(id.GetLength()));
@@ -125,10 +130,7 @@ void WriteResult(const std::wstring& file, const char* result, mail::MailItem* i
   json.Int(item->GetCheckFlags());
   json.Key("domains");
   WriteDomainFacts(json, database, item);
-  json.EndObject();
-  line.push_back('\n');
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fflush(stdout);
+  EmitLine(json, &line);
 }
 
 // One file of the run.
