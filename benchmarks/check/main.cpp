@@ -160,6 +160,11 @@ int Usage() {
 int Run(int argc, wchar_t** argv) {
   int runs = 7;
   int minMs = 300;
+  // The engine first: it fills the second-level-domain set that filling a mail reads.
+  CountingListener listener;
+  base::ResourceModule strings(nullptr, 1033);
+  engine::CheckEngine engine;
+  const bool ready = engine.Init(kDatabase, &strings, &listener);
   std::vector<MailPtr> mails;
   for (int i = 1; i < argc; ++i) {
     const std::wstring arg = argv[i];
@@ -182,11 +187,7 @@ int Run(int argc, wchar_t** argv) {
     mails.push_back(filled.mail);
   }
   if (mails.empty()) return Usage();
-
-  CountingListener listener;
-  base::ResourceModule strings(nullptr, 1033);
-  engine::CheckEngine engine;
-  if (!engine.Init(kDatabase, &strings, &listener)) {
+  if (!ready) {
     std::fputs("baitward-check-benchmark: the cache database cannot be opened\n", stderr);
     return 1;
   }
