@@ -155,6 +155,8 @@ int32_t MailCheckWorker::ProcessJob(mail::MailItem* mail) {
       const base::RefStringA narrowDomain = base::NarrowAnsiText(domain, -1);
       const base::RefStringA narrowHost = base::NarrowAnsiText(host, -1);
       flags = CheckDomain(narrowDomain.GetString(), narrowHost.GetString(), phishing);
+      // A stop during the domain may have cut it short.
+      if (IsStopRequested()) return kMailCheckStopped;
     }
     mail->AddCheckFlags(flags);
     NotifyProgress(mail, ++step);
@@ -168,8 +170,12 @@ uint32_t MailCheckWorker::CheckDomain(const char* domain, const char* host, bool
   int32_t age = -1;
   uint32_t flags = 0;
 
+  // No outside call starts once the stop was asked for: the worker then never enters a stop
+  // guard late, so it is ended by force only when an outside call has blocked it since before
+  // the stop. The domain is left as far as it got; the caller reports the check cut short.
   bool refresh = false;
   const int hostRow = database_->LookupHost(host, &refresh);
+  if (IsStopRequested()) return flags;
   if (hostRow == storage::kCacheNoRow || (hostRow == storage::kCacheDone && refresh)) {
     GetPopularity(host, domain, &popularity, &age);
     if (popularity >= 0) {
@@ -191,6 +197,7 @@ uint32_t MailCheckWorker::CheckDomain(const char* domain, const char* host, bool
   // No row, a stale row, a row without WHOIS data (which AddDomain completes in place), or an
   // error: ask the WHOIS server.
   if (!session_) return flags | kCheckFlagUnusable;
+  if (IsStopRequested()) return flags;
   WhoisResultPtr result;
   try {
     StopGuard guard(GetStopGuardState());
@@ -210,6 +217,7 @@ uint32_t MailCheckWorker::CheckDomain(const char* domain, const char* host, bool
     stored = database_->UpdateDomain(domain, document.get(), true, phishing);
   } else {
     const char* country = nullptr;
+    if (IsStopRequested()) return flags;  // a row without its country would stay so
     if (GeoIP* geoip = CheckEngine::GetGeoIp()) {
       StopGuard guard(GetStopGuardState());
       country = GeoIP_country_code_by_name(geoip, host);

@@ -11,8 +11,9 @@
 // on the worker. The service request, the popularity query, the WHOIS query and the GeoIP
 // lookup run inside the queue's stop guard (outside calls that cannot be cancelled, where the
 // worker holds no lock of ours); database calls and the worker's own settings reads run
-// outside it. The stop is tested before the service stage and before each domain: a check cut
-// short is reported failed (kMailCheckStopped) and its row is not marked complete.
+// outside it. The stop is tested before the service stage, before and after each domain and
+// before each outside call (so the worker never enters a guard after the stop was asked for):
+// a check cut short is reported failed (kMailCheckStopped) and its row is not marked complete.
 //
 // Ownership: the worker owns its WHOIS session (released by ReleaseSession, after the stop).
 // The database and the engine belong to the engine that owns the worker.
