@@ -432,6 +432,31 @@ TEST_F(CheckEngineTest, ShutDownDuringABlockedWhoisQueryEndsTheWorkerByForce) {
   EXPECT_FALSE(complete);
 }
 
+TEST_F(CheckEngineTest, ShutDownDuringASilentServiceEndsTheWorkerByForce) {
+  ASSERT_TRUE(StartEngine());
+  ScriptService("{\"reply\": {\"silence\": 25}}");
+  auto mail = MakeMail("silent", {"http://192.0.2.28/"});
+  mail->AddRef();
+  ASSERT_EQ(kQueued, engine_->QueueMailCheck(mail.get()));
+  for (int i = 0; i < 1000 && loopback::ReadLog(kService).empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(1u, loopback::ReadLog(kService).size());
+  const auto begin = std::chrono::steady_clock::now();
+  engine_.reset();
+  const auto took = std::chrono::steady_clock::now() - begin;
+  EXPECT_GE(took, std::chrono::milliseconds(4900));
+  EXPECT_LT(took, std::chrono::seconds(15));  // well before the request's own time-out
+  EXPECT_TRUE(EntriesWith("failed").empty());
+  EXPECT_TRUE(EntriesWith("stop").empty());
+  EXPECT_EQ(1, job_queue_test::References(mail.get()));
+  // The database closed normally and holds nothing of the mail.
+  ASSERT_TRUE(StartEngine());
+  int status = -1;
+  bool complete = false;
+  EXPECT_EQ(storage::kCacheNoRow, InfoOf("silent", &status, &complete));
+}
+
 TEST_F(CheckEngineTest, TenThousandDomainsReportEachAndNoticeTheStopBetweenThem) {
   ASSERT_TRUE(StartEngine());
   constexpr int kDomains = 10000;
