@@ -65,30 +65,39 @@ const wchar_t* FillFailure(const MailFileParts& parts) {
 
 }  // namespace
 
-bool AnalyseMailText(const std::wstring& file, const std::string& text, std::string* line) {
+FilledMail FillMailFromText(const std::string& text) {
   const MailFileParts parts = SplitMailText(text);
   base::RefStringA sender;
   base::RefStringA subject;
   const bool hasSender = mail::GetHeaderValue(parts.headers.c_str(), "From", &sender);
   const bool hasSubject = mail::GetHeaderValue(parts.headers.c_str(), "Subject", &subject);
 
-  const auto item = base::CountedPtr<mail::ThunderbirdMail>::Adopt(new mail::ThunderbirdMail());
-  const bool filled = item->Fill(parts.headers.c_str(), parts.body.c_str(),
-                                 hasSender ? sender.GetString() : nullptr,
-                                 hasSubject ? subject.GetString() : nullptr, -1);
+  FilledMail filled;
+  filled.mail = base::CountedPtr<mail::ThunderbirdMail>::Adopt(new mail::ThunderbirdMail());
+  if (!filled.mail->Fill(parts.headers.c_str(), parts.body.c_str(),
+                         hasSender ? sender.GetString() : nullptr,
+                         hasSubject ? subject.GetString() : nullptr, -1)) {
+    filled.mail.Reset();
+    filled.error = FillFailure(parts);
+  }
+  return filled;
+}
 
+bool AnalyseMailText(const std::wstring& file, const std::string& text, std::string* line) {
+  const FilledMail filled = FillMailFromText(text);
   JsonWriter json(line);
   json.BeginObject();
   json.Key("file");
   json.String(file.c_str(), file.size());
   json.Key("ok");
-  json.Bool(filled);
-  if (!filled) {
+  json.Bool(static_cast<bool>(filled.mail));
+  if (!filled.mail) {
     json.Key("error");
-    json.String(FillFailure(parts));
+    json.String(filled.error);
     json.EndObject();
     return false;
   }
+  mail::ThunderbirdMail* item = filled.mail.get();
   mail::LinkCollection* links = item->GetLinks();
   json.Key("message_id");
   WriteNarrow(json, item->GetMessageId());

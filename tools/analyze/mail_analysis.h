@@ -5,7 +5,18 @@
 
 #include <string>
 
+#include "foundation/base/counted_ptr.h"
+#include "mail/mail_item/thunderbird_mail.h"
+
 namespace tools {
+
+// A mail file's text as a filled ThunderbirdMail; on failure mail is null and error says why
+// (a static text). The check program fills its mails the same way.
+struct FilledMail {
+  base::CountedPtr<mail::ThunderbirdMail> mail;
+  const wchar_t* error = nullptr;
+};
+FilledMail FillMailFromText(const std::string& text);
 
 bool AnalyseMailText(const std::wstring& file, const std::string& text, std::string* line);
 
