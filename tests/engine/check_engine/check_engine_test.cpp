@@ -242,10 +242,13 @@ TEST_F(CheckEngineTest, WhoisFailuresFlagTheMailAndStoreNoDomain) {
   EXPECT_EQ(0, whois_->LiveObjects() - 1);  // only the engine's session is alive
 }
 
-TEST_F(CheckEngineTest, QuotesAndNonAsciiInDomainsReachTheCacheQuoted) {
+// A quote in a host reaches SQL only quoted; a host outside ASCII reaches the engine, WHOIS and
+// the cache in its ASCII form, so look-alike names do not share one narrowed row.
+TEST_F(CheckEngineTest, QuotedAndNonAsciiHostsReachTheCacheSafelyAndInAsciiForm) {
   ASSERT_TRUE(StartEngine());
   ScriptService(Reply("OK:0\n"));
-  ScriptWhois("o'hara.example|answer|name=Quote|raw=q\nb\\xfccher.example|answer|name=Umlaut|raw=u\n");
+  ScriptWhois("o'hara.example|answer|name=Quote|raw=q\n"
+              "xn--bcher-kva.example|answer|name=Umlaut|raw=u\n");
   auto mail = MakeMail("quoted", {"http://www.o'hara.example/", "http://www.b\xfc" "cher.example/"});
   ASSERT_EQ(2, mail->GetLinks()->GetDomainCount());
   EXPECT_EQ("checked <quoted>", Check(mail.get()));
@@ -253,8 +256,9 @@ TEST_F(CheckEngineTest, QuotesAndNonAsciiInDomainsReachTheCacheQuoted) {
   base::RefStringW xml, country;
   EXPECT_EQ(0, engine_->GetDomainXml("o'hara.example", &xml, &country));
   EXPECT_NE(nullptr, std::wcsstr(xml.GetString(), L"Quote"));
-  EXPECT_EQ(0, engine_->GetDomainXml("b\xfc" "cher.example", &xml, &country));
+  EXPECT_EQ(0, engine_->GetDomainXml("xn--bcher-kva.example", &xml, &country));
   EXPECT_NE(nullptr, std::wcsstr(xml.GetString(), L"Umlaut"));
+  EXPECT_EQ(storage::kCacheNoRow, engine_->GetDomainXml("b\xfc" "cher.example", &xml, &country));
 }
 
 TEST_F(CheckEngineTest, QueueingRatingsAndCounts) {
