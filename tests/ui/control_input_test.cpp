@@ -59,6 +59,14 @@ class ControlInputTest : public ::testing::Test {
   POINT InsideElsewhere() const { return POINT{kParentX + 100, kParentY + 50}; }
   POINT OverParentOnly() const { return POINT{kParentX + 180, kParentY + 100}; }
 
+  // The cursor onto the control and the button down there.
+  void HoverAndPress() {
+    ASSERT_TRUE(ui::testing::SendMouseMove(Inside()));
+    ASSERT_TRUE(Wait([&] { return control_.IsHot(); }));
+    ASSERT_TRUE(SendButton(Inside(), true));
+    ASSERT_TRUE(Wait([&] { return control_.IsPressed(); }));
+  }
+
   bool Wait(const std::function<bool()>& done) {
     return PumpUntil(done, kWait) == PumpResult::kDone;
   }
@@ -85,10 +93,7 @@ TEST_F(ControlInputTest, ClickRaisesClickOnce) {
 
 TEST_F(ControlInputTest, PressMovedOutAndReleasedOutsideIsNoClick) {
   CreateControl();
-  ASSERT_TRUE(ui::testing::SendMouseMove(Inside()));
-  ASSERT_TRUE(Wait([&] { return control_.IsHot(); }));
-  ASSERT_TRUE(SendButton(Inside(), true));
-  ASSERT_TRUE(Wait([&] { return control_.IsPressed(); }));
+  ASSERT_NO_FATAL_FAILURE(HoverAndPress());
   ASSERT_TRUE(ui::testing::SendMouseMove(OverParentOnly()));
   ASSERT_TRUE(Wait([&] { return !control_.IsHot(); }));
   EXPECT_TRUE(control_.IsPressed()) << "pressed, not hot, while the button is held";
@@ -103,10 +108,7 @@ TEST_F(ControlInputTest, PressMovedOutAndReleasedOutsideIsNoClick) {
 
 TEST_F(ControlInputTest, PressMovedOutAndBackInIsAClick) {
   CreateControl();
-  ASSERT_TRUE(ui::testing::SendMouseMove(Inside()));
-  ASSERT_TRUE(Wait([&] { return control_.IsHot(); }));
-  ASSERT_TRUE(SendButton(Inside(), true));
-  ASSERT_TRUE(Wait([&] { return control_.IsPressed(); }));
+  ASSERT_NO_FATAL_FAILURE(HoverAndPress());
   ASSERT_TRUE(ui::testing::SendMouseMove(OverParentOnly()));
   ASSERT_TRUE(Wait([&] { return !control_.IsHot(); }));
   ASSERT_TRUE(ui::testing::SendMouseMove(InsideElsewhere()));
@@ -121,10 +123,7 @@ TEST_F(ControlInputTest, ALeaveAfterTheReleaseTakesNoCapture) {
   CreateControl();
   PressCounter other(kParentX + 400, kParentY);
   const POINT onOther{kParentX + 460, kParentY + 40};
-  ASSERT_TRUE(ui::testing::SendMouseMove(Inside()));
-  ASSERT_TRUE(Wait([&] { return control_.IsHot(); }));
-  ASSERT_TRUE(SendButton(Inside(), true));
-  ASSERT_TRUE(Wait([&] { return control_.IsPressed(); }));
+  ASSERT_NO_FATAL_FAILURE(HoverAndPress());
   ASSERT_TRUE(ui::testing::SendMouseMove(onOther));
   ASSERT_TRUE(SendButton(onOther, false));
   ASSERT_TRUE(Wait([&] { return !control_.IsPressed(); })) << "the held capture saw the release";
