@@ -80,6 +80,22 @@ TEST_F(CustomControlTest, TransparentControlShowsItsParent) {
   EXPECT_GE(control.paints, 1);
 }
 
+TEST_F(CustomControlTest, WithoutAParentToShowItFillsItselfWithItsBackColour) {
+  // A child of the desktop has no parent window to repaint under it.
+  ProbeControl control;
+  control.SetBackColor(RGB(10, 20, 30));
+  control.Create(ui_window_tests::Params(0, kParentX, kParentY + 150, 60, 30, GetDesktopWindow()));
+  ASSERT_NE(nullptr, control.GetHandle());
+  ui_window_tests::Settle();
+  const ui::testing::Capture capture = ui::testing::Capture::OfWindow(control.GetHandle());
+  EXPECT_EQ(60 * 30, capture.Count(RGB(10, 20, 30)));
+  control.SetBackColor(RGB(40, 50, 60));
+  control.Invalidate();  // a transparent control is not repainted for a new colour
+  ui_window_tests::Settle();
+  EXPECT_EQ(60 * 30, ui::testing::Capture::OfWindow(control.GetHandle()).Count(RGB(40, 50, 60)))
+      << "a new colour makes a new brush";
+}
+
 TEST_F(CustomControlTest, PressAndReleaseSequences) {
   struct Step {
     UINT msg;
@@ -271,14 +287,18 @@ TEST_F(CustomControlTest, CreationUnderTheCursorIsHotAndAnUnreadableCursorIsNoFa
     EXPECT_EQ(ui::kStateNormal, control.GetState());
   }
   {
+    // A parent of its own, where no other test of this program puts a window: the point the
+    // seam reports must find it.
+    constexpr int kX = 1400, kY = 1050;
+    ParentWindow parent(kX, kY, 180, 100, RGB(0, 128, 0));
     CursorSeam seam(&SeamCursorPos);
-    seam_point = POINT{kParentX + 30, kParentY + 30};  // inside the control at (20, 20)
+    seam_point = POINT{kX + 30, kY + 30};  // inside the control at (20, 20)
     ProbeControl control;
-    CreateControl(&control);
+    control.CreateChild(&parent, 20, 20, 80, 40);
     EXPECT_TRUE(control.IsHot());
-    seam_point = POINT{kParentX + 150, kParentY + 30};  // over the parent, beside the control
+    seam_point = POINT{kX + 150, kY + 30};  // over the parent, beside the control
     ProbeControl beside;
-    CreateControl(&beside);
+    beside.CreateChild(&parent, 20, 20, 80, 40);
     EXPECT_FALSE(beside.IsHot());
   }
 }
