@@ -160,21 +160,18 @@ void PluginCore::SetProgressBar(std::unique_ptr<windows::PhishingProgressBar> pr
   delete old;
 }
 
-void PluginCore::SetShownMail(mail::MailItem* mail) {
+void PluginCore::ReplaceMail(mail::MailItem** slot, mail::MailItem* mail) {
   base::ScopedLock shown(&shown_mail_lock_);
+  // The new reference first: replacing a mail by itself keeps it alive.
   if (mail) mail->AddRef();
-  mail::MailItem* old = shown_mail_;
-  shown_mail_ = mail;
+  mail::MailItem* old = *slot;
+  *slot = mail;
   if (old) old->Release();
 }
 
-void PluginCore::SetDetailsMail(mail::MailItem* mail) {
-  base::ScopedLock shown(&shown_mail_lock_);
-  if (mail) mail->AddRef();
-  mail::MailItem* old = details_mail_;
-  details_mail_ = mail;
-  if (old) old->Release();
-}
+void PluginCore::SetShownMail(mail::MailItem* mail) { ReplaceMail(&shown_mail_, mail); }
+
+void PluginCore::SetDetailsMail(mail::MailItem* mail) { ReplaceMail(&details_mail_, mail); }
 
 void PluginCore::SetAwaitedMessageId(const char* messageId) {
   base::ScopedLock awaited(&awaited_id_lock_);

@@ -128,8 +128,10 @@ class PluginCore : public engine::CheckListener, public ReportCommands {
   // The awaited Message-ID (awaited-id lock); null clears it.
   void SetAwaitedMessageId(const char* messageId);
   bool IsAwaitedMessageId(const char* messageId);
-  // Kills the selection timer when it runs.
+  // Kills the selection timer when it runs. The host requests the timer with the event id and
+  // keeps the id the system gave in selection_timer_id_.
   void StopSelectionTimer();
+  uint32_t GetSelectionTimerEventId() const { return selection_timer_event_id_; }
 
   // Attaching and detaching (user-interface thread).
   void SetMainWindow(HWND window) { main_window_ = window; }
@@ -188,6 +190,8 @@ class PluginCore : public engine::CheckListener, public ReportCommands {
   bool RunModalWithMainWindowDisabled(bool (*show)(PluginCore* core, const void* argument),
                                       const void* argument);
   void LoadProgressTexts(windows::ProgressBarTexts* texts);
+  // Under the shown-mail lock: *slot holds mail (one reference more), the old one is released.
+  void ReplaceMail(mail::MailItem** slot, mail::MailItem* mail);
 
   bool stop_requested_ = false;
   base::CriticalSection lists_lock_;

@@ -3,16 +3,12 @@
 #include <new>
 
 #include "foundation/base/ansi_text.h"
+#include "foundation/base/dcheck.h"
 #include "foundation/messages/error_report.h"
 #include "host/plugin_core/core_texts.h"
 #include "host/plugin_core/plugin_core.h"
-
-#if __has_include("windows/reports/open_help.h")
 #include "windows/reports/open_help.h"
-#define BAITWARD_HAS_OPEN_HELP 1
-#else
-#define BAITWARD_HAS_OPEN_HELP 0
-#endif
+
 
 namespace host {
 
@@ -30,7 +26,10 @@ constexpr int kErrorSummaryUnavailable = 50;
 class PluginCore::EntryScope {
  public:
   explicit EntryScope(PluginCore* core) : core_(core) { ++core_->entry_depth_; }
-  ~EntryScope() { --core_->entry_depth_; }
+  ~EntryScope() {
+    BAITWARD_DCHECK(core_->entry_depth_ > 0);
+    --core_->entry_depth_;
+  }
   EntryScope(const EntryScope&) = delete;
   EntryScope& operator=(const EntryScope&) = delete;
 
@@ -131,11 +130,7 @@ bool PluginCore::RequestMassMove() {
 
 bool PluginCore::OpenHelp() {
   EntryScope entry(this);
-#if BAITWARD_HAS_OPEN_HELP
   return windows::OpenHelp(windows::kHelpGeneral);
-#else
-  return false;
-#endif
 }
 
 bool PluginCore::RunModalWithMainWindowDisabled(

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "foundation/settings/settings.h"
-#include "storage/cache_database/cache_database.h"
 #include "tests/host/plugin_core/plugin_core_test_support.h"
 #include "tests/support/whois_library/whois_stand_in_control.h"
 
@@ -119,12 +118,7 @@ TEST_F(CoreLifecycleTest, ShutdownDuringACheckStopsTheWorkerFirst) {
 }
 
 TEST_F(CoreLifecycleTest, StoredTotalsSurviveACheckBeforeAttaching) {
-  {
-    storage::CacheDatabase database;
-    ASSERT_EQ(storage::kCacheDone, database.Open(database_file_.c_str()));
-    ASSERT_EQ(storage::kCacheDone, database.CreateTables());
-    ASSERT_EQ(storage::kCacheDone, database.SetStats(5, 4, 3, 2));
-  }
+  ASSERT_NO_FATAL_FAILURE(SeedStats(5, 4, 3, 2));
   ASSERT_NO_FATAL_FAILURE(InitCore());
   mail::ThunderbirdMail* mail = MakeMail("early@example", 1);
   mail->SetRating(mail::kRatingPhishing);

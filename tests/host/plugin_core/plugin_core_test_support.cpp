@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "foundation/messages/message_box.h"
+#include "storage/cache_database/cache_database.h"
 
 namespace host {
 namespace testing {
@@ -189,6 +190,13 @@ void PluginCoreTest::SetUp() {
     if (!isalnum(static_cast<unsigned char>(c)) && c != '.') c = '_';
   DeleteCacheFile(database_file_);
   core_ = std::make_unique<RecordingHost>(database_file_.c_str());
+}
+
+void PluginCoreTest::SeedStats(int phishing, int possibly, int clean, int manual) {
+  storage::CacheDatabase database;
+  ASSERT_EQ(storage::kCacheDone, database.Open(database_file_.c_str()));
+  ASSERT_EQ(storage::kCacheDone, database.CreateTables());
+  ASSERT_EQ(storage::kCacheDone, database.SetStats(phishing, possibly, clean, manual));
 }
 
 void PluginCoreTest::InitCore() {

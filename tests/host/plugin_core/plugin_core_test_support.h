@@ -99,6 +99,9 @@ class PluginCoreTest : public ::testing::Test {
 
   // Shuts the core down (once; TearDown does it otherwise).
   void ShutdownCore();
+  // Writes stored totals (phishing, possibly, clean, manual) into the test's database file
+  // before the core opens it.
+  void SeedStats(int phishing, int possibly, int clean, int manual);
   // Initialises the core (the worker's first run end is awaited).
   void InitCore();
   // Main window, command window and progress control.

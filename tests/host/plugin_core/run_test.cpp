@@ -158,6 +158,16 @@ TEST_F(CoreRunTest, MailQueuedWhileTheRunEndIsOnItsWayJoinsTheSameRun) {
   second->Release();
 }
 
+TEST_F(CoreRunTest, RecordsWaitingEndTheRunEvenWithoutMailsCounted) {
+  // A mail counted in a run that was reset meanwhile: its record is still reported.
+  mail::ThunderbirdMail* mail = MakeMail("uncounted@example", 3);
+  Check(mail, 1);
+  FinishRun();
+  ASSERT_EQ(1u, Summaries().size());
+  EXPECT_EQ(0u, Summaries()[0].find(L"1 mail(s)"));
+  mail->Release();
+}
+
 TEST_F(CoreRunTest, RunEndWithoutMailsOnlyResets) {
   FinishRun();
   EXPECT_TRUE(Summaries().empty());

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <thread>
 
-#include "storage/cache_database/cache_database.h"
 #include "tests/host/plugin_core/plugin_core_test_support.h"
 
 namespace host {
@@ -18,12 +17,7 @@ using CoreStressTest = PluginCoreTest;
 
 TEST_F(CoreStressTest, FiveHundredMailsWhileTheUserInterfaceWorks) {
   // Stored totals to start from, so that no manual rating below meets a count of 0.
-  {
-    storage::CacheDatabase database;
-    ASSERT_EQ(storage::kCacheDone, database.Open(database_file_.c_str()));
-    ASSERT_EQ(storage::kCacheDone, database.CreateTables());
-    ASSERT_EQ(storage::kCacheDone, database.SetStats(10, 0, 10, 0));
-  }
+  ASSERT_NO_FATAL_FAILURE(SeedStats(10, 0, 10, 0));
   ASSERT_NO_FATAL_FAILURE(InitCore());
   ASSERT_NO_FATAL_FAILURE(Attach());
   std::vector<mail::ThunderbirdMail*> mails;
