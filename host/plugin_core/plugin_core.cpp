@@ -107,6 +107,9 @@ void PluginCore::Shutdown() {
 }
 
 PluginCore::~PluginCore() {
+  // Nothing to do after Shutdown; a core destroyed without it must not leave the worker
+  // calling into members that go before the engine.
+  check_engine_.StopWorker();
   if (g_core.load() == this) {
     base::SetLanguageChangeHook(nullptr);
     base::SetCloseReportWindowsFunction(nullptr);
