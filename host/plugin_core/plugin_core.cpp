@@ -9,6 +9,7 @@
 #include "foundation/messages/error_report.h"
 #include "foundation/settings/settings.h"
 #include "host/plugin_core/core_texts.h"
+#include "resources/string_ids.h"
 #include "ui/thread_ui_state.h"
 #include "ui/window_class.h"
 #include "windows/about/host_access.h"
@@ -27,10 +28,10 @@ void ForwardCloseReportWindows(bool includingSummary) {
   if (PluginCore* core = g_core.load()) (void)core->GetReportManager().CloseWindows(includingSummary);
 }
 
-// String ids of the progress control's texts.
-constexpr uint32_t kProgressFormatId = 1191;
+// The progress control's texts: the format, and the tooltips of cells 0 to 3.
 constexpr wchar_t kProgressFormatFallback[] = L"%u of %u";
-constexpr uint32_t kProgressTooltipIds[windows::kProgressCellCount] = {103, 104, 107, 105};
+constexpr uint32_t kProgressTooltipIds[windows::kProgressCellCount] = {
+    IDS_RATING_PHISHING, IDS_RATING_POSSIBLY_PHISHING, IDS_RATING_MANUAL, IDS_RATING_NO_PHISHING};
 
 }  // namespace
 
@@ -142,7 +143,7 @@ void PluginCore::SetLanguage(uint16_t langId) {
 }
 
 void PluginCore::LoadProgressTexts(windows::ProgressBarTexts* texts) {
-  texts->format = LoadText(kProgressFormatId);
+  texts->format = LoadText(IDS_PROGRESS_FORMAT);
   if (!texts->format) texts->format = CopyText(kProgressFormatFallback);
   for (int i = 0; i < windows::kProgressCellCount; ++i)
     texts->tooltips[i] = LoadText(kProgressTooltipIds[i]);

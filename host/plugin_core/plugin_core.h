@@ -178,6 +178,8 @@ class PluginCore : public engine::CheckListener, public ReportCommands {
 
  private:
   class EntryScope;
+  // ReportError's code for a run summary that cannot be shown.
+  static constexpr int kErrorSummaryUnavailable = 50;
 
   // Listener helpers (worker thread).
   void AddResult(mail::MailItem* mail, mail::MailRating rating, uint32_t checkFlags);

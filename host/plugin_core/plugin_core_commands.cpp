@@ -16,8 +16,6 @@ namespace {
 
 constexpr wchar_t kMissingMessageText[] = L"Can not open ERROR message!";
 constexpr wchar_t kMissingMessageTitle[] = L"ERROR! (can not load title)";
-// ReportError's code for a run summary that can't be shown.
-constexpr int kErrorSummaryUnavailable = 50;
 
 }  // namespace
 

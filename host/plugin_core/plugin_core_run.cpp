@@ -1,5 +1,7 @@
 // Check runs: the worker's listener operations, the counters and the progress, the end of a
 // run on the user-interface thread, and the run summary's data.
+#include "foundation/base/platform.h"
+
 #include <objbase.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include "foundation/messages/error_report.h"
 #include "host/plugin_core/core_texts.h"
 #include "host/plugin_core/plugin_core.h"
+#include "resources/string_ids.h"
 
 namespace host {
 
@@ -32,17 +35,6 @@ void TakeOne(uint32_t* count) {
   if (*count > 0) --*count;
 }
 
-// String ids of the run summary.
-constexpr uint32_t kSummaryHeadlineId = 1102;
-constexpr uint32_t kLabelPhishingId = 1101;
-constexpr uint32_t kLabelPossiblyId = 1104;
-constexpr uint32_t kLabelManualId = 1107;
-constexpr uint32_t kLabelNoPhishingId = 1105;
-constexpr uint32_t kLabelErrorsId = 1106;
-constexpr uint32_t kSummaryCloseId = 1196;
-constexpr uint32_t kSummaryNoteId = 1213;
-// ReportError's code for a run summary that can't be shown.
-constexpr int kErrorSummaryUnavailable = 50;
 
 }  // namespace
 
@@ -255,7 +247,7 @@ bool PluginCore::BuildReportSummary(const ResultList* list, windows::RunSummary*
   }
   const uint32_t total = static_cast<uint32_t>(list->size());
   if (total == 0) return false;
-  std::unique_ptr<wchar_t[]> format = LoadText(kSummaryHeadlineId);
+  std::unique_ptr<wchar_t[]> format = LoadText(IDS_SUMMARY_HEADLINE);
   summary->headline = FormatCount(format.get(), total);
   if (!summary->headline) return false;
   summary->counts[0] = noPhishing;
@@ -263,13 +255,13 @@ bool PluginCore::BuildReportSummary(const ResultList* list, windows::RunSummary*
   summary->counts[2] = possibly;
   summary->counts[3] = phishing;
   summary->errorCount = errors;
-  summary->labels[3] = LoadText(kLabelPhishingId);
-  summary->labels[2] = LoadText(kLabelPossiblyId);
-  summary->labels[1] = LoadText(kLabelManualId);
-  summary->labels[0] = LoadText(kLabelNoPhishingId);
-  summary->errorLabel = LoadText(kLabelErrorsId);
-  summary->closeText = LoadText(kSummaryCloseId);
-  summary->note = LoadText(kSummaryNoteId);
+  summary->labels[3] = LoadText(IDS_SUMMARY_PHISHING);
+  summary->labels[2] = LoadText(IDS_SUMMARY_POSSIBLY_PHISHING);
+  summary->labels[1] = LoadText(IDS_SUMMARY_MANUAL);
+  summary->labels[0] = LoadText(IDS_SUMMARY_NOT_PHISHING);
+  summary->errorLabel = LoadText(IDS_SUMMARY_ERRORS);
+  summary->closeText = LoadText(IDS_CLOSE_WINDOW);
+  summary->note = LoadText(IDS_SUMMARY_NOTE);
   for (const auto& label : summary->labels)
     if (!label) return false;
   return summary->errorLabel && summary->closeText && summary->note;
