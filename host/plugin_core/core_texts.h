@@ -1,0 +1,17 @@
+// String-table texts as the core uses them: owned copies in the current language, and the
+// run summary's headline, whose count replaces the format's "%u" (the text is never used as a
+// printf format).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace host {
+
+// The entry in the current language; null when it cannot be loaded.
+std::unique_ptr<wchar_t[]> LoadText(uint32_t id);
+std::unique_ptr<wchar_t[]> CopyText(const wchar_t* text);
+// The format with its first "%u" replaced by value; null when the format has none.
+std::unique_ptr<wchar_t[]> FormatCount(const wchar_t* format, uint32_t value);
+
+}  // namespace host
