@@ -1,73 +1,35 @@
-// The main of every test program: GoogleTest's own, and before the process ends, the thread
-// that GoogleTest keeps watching the main thread is ended and waited for.
-//
-// GoogleTest on Windows watches every thread that holds one of its thread-local values
-// (SCOPED_TRACE makes one) with a thread of its own, which waits for that thread to end.
-// The main thread's watcher is still waiting when the process exits, and under Wine 8.0 a
-// thread that the exit stops while it waits in the server can take the process down with
-// SIGSEGV inside Wine's exit (seen: about one run in forty under load, after every test had
-// passed). The watcher holds no lock while it waits, so ending it is safe; nothing else is
-// touched. Runs on the main thread only.
+// The main of every test program: GoogleTest's own, and then, once the results are written, a
+// bounded wait until every thread of the program has started (see thread_start_watch.h), so
+// that the program never ends while Wine is still starting one of its threads. The program then
+// ends the usual way, through the C runtime's exit with static destructors and DLL detach work,
+// so that a crash there still fails the case. Runs on the main thread only.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <vector>
 
-#include "foundation/base/platform.h"
-#include "foundation/base/scoped_handle.h"
-
-#include <tlhelp32.h>
+#include "tests/support/gtest_main/thread_start_watch.h"
 
 namespace {
 
-std::vector<DWORD> OtherThreads() {
-  std::vector<DWORD> ids;
-  base::ScopedKernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
-  if (!snapshot.IsValid()) return ids;
-  THREADENTRY32 entry = {};
-  entry.dwSize = sizeof(entry);
-  const DWORD process = GetCurrentProcessId();
-  const DWORD self = GetCurrentThreadId();
-  for (BOOL more = Thread32First(snapshot.Get(), &entry); more;
-       more = Thread32Next(snapshot.Get(), &entry)) {
-    if (entry.th32OwnerProcessID == process && entry.th32ThreadID != self)
-      ids.push_back(entry.th32ThreadID);
-  }
-  return ids;
-}
-
-// The watcher of the main thread: the thread that its first thread-local value starts.
-std::vector<DWORD> StartMainThreadWatcher() {
-  const std::vector<DWORD> before = OtherThreads();
-  { SCOPED_TRACE("test program start"); }
-  std::vector<DWORD> started;
-  for (DWORD id : OtherThreads()) {
-    bool old = false;
-    for (DWORD b : before) old = old || b == id;
-    if (!old) started.push_back(id);
-  }
-  return started;
-}
-
-void EndThreads(const std::vector<DWORD>& ids) {
-  // Bounded: a watcher that does not end within this time is left to the exit.
-  constexpr DWORD kEndWaitMs = 2000;
-  for (DWORD id : ids) {
-    base::ScopedKernelHandle thread(OpenThread(THREAD_TERMINATE | SYNCHRONIZE, FALSE, id));
-    if (!thread.IsValid()) continue;
-    if (TerminateThread(thread.Get(), 0)) WaitForSingleObject(thread.Get(), kEndWaitMs);
-  }
-}
+// Far longer than a thread takes to start on a loaded machine; bounded, so that a thread left
+// suspended by a case cannot hang the program.
+constexpr DWORD kThreadStartWaitMs = 10000;
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::printf("Running main() from %s\n", __FILE__);
   testing::InitGoogleTest(&argc, argv);
-  const std::vector<DWORD> watchers = StartMainThreadWatcher();
   const int result = RUN_ALL_TESTS();
   std::fflush(stdout);
+  const std::vector<DWORD> notRunning = test_support::WaitUntilThreadsRun(kThreadStartWaitMs);
+  if (!notRunning.empty()) {
+    std::fprintf(stderr, "test main: %u thread(s) not running after %lu ms, the first %lu\n",
+                 static_cast<unsigned>(notRunning.size()),
+                 static_cast<unsigned long>(kThreadStartWaitMs),
+                 static_cast<unsigned long>(notRunning.front()));
+  }
   std::fflush(stderr);
-  EndThreads(watchers);
   return result;
 }
