@@ -164,11 +164,17 @@ TEST(ThreadTest, JoinKeepsItsTimeOutAcrossApcs) {
     ScopedKernelHandle gate = ManualEvent();
     RecordingThread running(gate.Get());
     running.Start(0);
-    Clock::time_point start = Clock::now();
-    EXPECT_FALSE(running.Join(0));
-    long took = MillisecondsSince(start);
-    EXPECT_LT(took, 20);
-    std::printf("Join(0) on a running thread: %ld ms\n", took);
+    // A call may be held up by the machine (a Wine server call on a loaded machine took 19 ms);
+    // a Join that waited would be slow every time: the fastest of a few calls must be at once.
+    long fastest = 0;
+    for (int call = 0; call < 5; ++call) {
+      Clock::time_point start = Clock::now();
+      EXPECT_FALSE(running.Join(0));
+      long took = MillisecondsSince(start);
+      if (call == 0 || took < fastest) fastest = took;
+    }
+    EXPECT_LT(fastest, 20);
+    std::printf("Join(0) on a running thread: %ld ms (fastest of 5)\n", fastest);
     ::SetEvent(gate.Get());
     EXPECT_TRUE(running.Join(Thread::kInfinite));
   }
@@ -188,8 +194,9 @@ TEST(ThreadTest, JoinKeepsItsTimeOutAcrossApcs) {
   }
   {
     SCOPED_TRACE("300 ms with an APC every 50 ms: false after about 300 ms");
-    // The pump gives up after 2 s, so a wait that restarted its full time-out on every APC
-    // ends near 2.3 s instead of hanging, and fails the bound.
+    // The pump gives up after 40 APCs (2 s or more), so a wait that restarted its full time-out
+    // on every APC ends after the last of them, 300 ms after the pump ended, instead of hanging.
+    // A wait that keeps its time-out ends while APCs still come, whatever the machine's load.
     ScopedKernelHandle gate = ManualEvent();
     RecordingThread running(gate.Get());
     running.Start(0);
@@ -202,7 +209,8 @@ TEST(ThreadTest, JoinKeepsItsTimeOutAcrossApcs) {
     long took = MillisecondsSince(start);
     int apcs = g_apcCount.load();
     EXPECT_GE(took, 270);  // tick counts may step by 16 ms
-    EXPECT_LT(took, 450);
+    EXPECT_LT(apcs, 40) << "the wait must end while APCs still come, not restart on each";
+    EXPECT_LT(took, 2000) << "the wait must end before the pump could give up";
     EXPECT_GE(apcs, 3) << "the APCs must have come during the wait";
     std::printf("Join(300) with an APC every 50 ms: false after %ld ms, %d APCs\n", took, apcs);
     ::SetEvent(stop.Get());
