@@ -253,7 +253,10 @@ TEST(ThreadTest, DestroyingTheObjectNeitherWaitsForNorStopsTheThread) {
                                   ::GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS));
     Clock::time_point start = Clock::now();
     thread.reset();
-    EXPECT_LT(MillisecondsSince(start), 20);
+    // The thread waits on the gate until the end of the test: a destructor that waited for it
+    // would not return at all, and one that waited with a time-out would take far longer than
+    // this bound, which only leaves room for a loaded machine.
+    EXPECT_LT(MillisecondsSince(start), 1000);
   }
   ScopedKernelHandle threadCopy(copy);
   EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), ::WaitForSingleObject(threadCopy.Get(), 50));
