@@ -32,25 +32,6 @@ void WriteLine(const char* line) {
 
 }  // namespace
 
-// One entry of the component on the user-interface thread. When the outermost entry ends and
-// the component's last reference has gone meanwhile, the component is destroyed here: the
-// code that holds an Entry touches nothing of the component after it.
-class BaitwardThunderbirdExtension::Entry {
- public:
-  explicit Entry(BaitwardThunderbirdExtension* component) : component_(component) {
-    ++component_->entry_depth_;
-  }
-  ~Entry() {
-    --component_->entry_depth_;
-    component_->DestroyWhenIdle();
-  }
-  Entry(const Entry&) = delete;
-  Entry& operator=(const Entry&) = delete;
-
- private:
-  BaitwardThunderbirdExtension* component_;
-};
-
 BaitwardThunderbirdExtension* BaitwardThunderbirdExtension::GetInstance() { return g_instance; }
 
 BaitwardThunderbirdExtension::BaitwardThunderbirdExtension(const char* databaseFileName)

@@ -167,4 +167,23 @@ class BaitwardThunderbirdExtension final : public IThunderbirdExtension, public 
   std::string awaited_id_;
 };
 
+// One entry of the component on the user-interface thread. When the outermost entry ends and
+// the component's last reference has gone meanwhile, the component is destroyed here: the
+// code that holds an Entry touches nothing of the component after it.
+class BaitwardThunderbirdExtension::Entry {
+ public:
+  explicit Entry(BaitwardThunderbirdExtension* component) : component_(component) {
+    ++component_->entry_depth_;
+  }
+  ~Entry() {
+    --component_->entry_depth_;
+    component_->DestroyWhenIdle();
+  }
+  Entry(const Entry&) = delete;
+  Entry& operator=(const Entry&) = delete;
+
+ private:
+  BaitwardThunderbirdExtension* component_;
+};
+
 }  // namespace host

@@ -1,0 +1,178 @@
+#include "tests/host/thunderbird/extension_fixture.h"
+
+#include <shlobj.h>
+
+#include <algorithm>
+
+#include "foundation/base/resource_module.h"
+#include "foundation/messages/error_report.h"
+#include "foundation/messages/message_box.h"
+#include "host/thunderbird/observer_topics.h"
+#include "tests/support/xpcom_stub/xpcom_stub.h"
+
+namespace host {
+namespace testing {
+
+int g_commands_passed_on = 0;
+int g_command_window_messages = 0;
+
+namespace {
+
+ExtensionTest* g_fixture = nullptr;
+
+int AnswerBox(HWND, const wchar_t* text, const wchar_t*, UINT) {
+  return g_fixture ? g_fixture->RecordBox(text) : IDOK;
+}
+
+LRESULT CALLBACK CommandWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  ++g_command_window_messages;
+  if (message == WM_COMMAND) ++g_commands_passed_on;
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void RegisterHostClasses() {
+  WNDCLASSW main = {};
+  main.lpfnWndProc = DefWindowProcW;
+  main.hInstance = GetModuleHandleW(nullptr);
+  main.lpszClassName = L"MozillaUIWindowClass";
+  RegisterClassW(&main);
+  WNDCLASSW child = main;
+  child.lpfnWndProc = CommandWindowProc;
+  child.lpszClassName = L"MozillaWindowClass";
+  RegisterClassW(&child);
+}
+
+std::string CacheFilePath(const std::string& fileName) {
+  char folder[MAX_PATH] = {};
+  if (FAILED(SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder)))
+    return std::string();
+  std::string path = folder;
+  if (!path.empty() && path.back() != '\\') path += '\\';
+  return path + "Baitward\\" + fileName;
+}
+
+}  // namespace
+
+std::string MailHeaders(const std::string& id) {
+  std::string headers;
+  if (!id.empty()) headers += "Message-ID: <" + id + ">\r\n";
+  return headers + "From: sender@example.org\r\nSubject: Test\r\nContent-Type: text/html";
+}
+
+std::string MailBody(const std::vector<std::string>& hosts) {
+  std::string body = "<html><body>";
+  for (const std::string& host : hosts) body += "<a href=\"http://" + host + "/\">link</a> ";
+  return body + "text</body></html>";
+}
+
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  for (;;) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+      if (done()) return true;
+    }
+    if (done()) return true;
+    const ULONGLONG now = GetTickCount64();
+    if (now >= deadline) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE,
+                              static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, 20)),
+                              QS_ALLINPUT);
+  }
+}
+
+void PumpFor(DWORD ms) { (void)PumpUntil([] { return false; }, ms); }
+
+void ExtensionTest::SetUp() {
+  g_fixture = this;
+  g_commands_passed_on = 0;
+  g_command_window_messages = 0;
+  base::SetMessageBoxFunction(&AnswerBox);
+  XpcomStubSetServiceManager(&manager_);
+  observers_.on_topic = [this](const TopicRecord& record) {
+    if (record.topic == kTopicGetPhishingCount && component_)
+      component_->SetPhishingCount(folder_count_);
+  };
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  database_file_ = std::string("Extension_") + info->name() + ".db";
+  for (char& c : database_file_)
+    if (!isalnum(static_cast<unsigned char>(c)) && c != '.') c = '_';
+  const std::string path = CacheFilePath(database_file_);
+  DeleteFileA(path.c_str());
+  DeleteFileA((path + "-journal").c_str());
+  RegisterHostClasses();
+}
+
+void ExtensionTest::TearDown() {
+  ReleaseComponent();
+  if (main_window_ && IsWindow(main_window_)) DestroyWindow(main_window_);
+  observers_.on_topic = nullptr;
+  XpcomStubSetServiceManager(nullptr);
+  base::SetMessageBoxFunction(nullptr);
+  EXPECT_EQ(0, observers_.References()) << "every observer service reference released";
+  EXPECT_EQ(0, manager_.References()) << "every service manager reference released";
+  EXPECT_EQ(nullptr, BaitwardThunderbirdExtension::GetInstance());
+  g_fixture = nullptr;
+}
+
+void ExtensionTest::MakeComponent() {
+  component_ = new BaitwardThunderbirdExtension(database_file_.c_str());
+  component_->AddRef();
+}
+
+void ExtensionTest::ReleaseComponent() {
+  if (!component_) return;
+  BaitwardThunderbirdExtension* component = component_;
+  component_ = nullptr;
+  EXPECT_EQ(0u, component->Release());
+}
+
+void ExtensionTest::MakeHostWindows() {
+  main_window_ = CreateWindowExW(0, L"MozillaUIWindowClass", L"Inbox - Mozilla Thunderbird",
+                                 WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 200, nullptr,
+                                 nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(nullptr, main_window_);
+  pane_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 620, 60, main_window_,
+                          nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, pane_);
+  command_window_ = CreateWindowExW(0, L"MozillaWindowClass", L"", WS_CHILD | WS_VISIBLE, 0, 0,
+                                    3050, 30, pane_, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(nullptr, command_window_);
+}
+
+void ExtensionTest::AttachComponent() {
+  ASSERT_NO_FATAL_FAILURE(MakeHostWindows());
+  ASSERT_TRUE(PumpUntil([this] { return component_->GetSubclassedWindow() != nullptr; }))
+      << "the start-up timer attaches";
+}
+
+void ExtensionTest::SeedCachedMail(const std::string& id, int rating) {
+  const std::string messageId = "<" + id + ">";
+  const std::string status = std::to_string(rating);
+  ASSERT_EQ(storage::kCacheDone, component_->GetCheckEngine().AddInfo(
+                                     messageId.c_str(), base::RefStringA("x", 1), status.c_str()));
+  ASSERT_EQ(storage::kCacheDone, component_->GetCheckEngine().SetInfoComplete(messageId.c_str()));
+}
+
+std::wstring ExtensionTest::ErrorReportText(int code, int operation) {
+  // The boxes so far keep their buffer (a caller may hold a reference into it).
+  std::vector<std::wstring> kept;
+  kept.swap(boxes_);
+  (void)base::ReportError(code, operation);
+  std::wstring text = boxes_.empty() ? L"" : boxes_.back();
+  boxes_.swap(kept);
+  return text;
+}
+
+std::wstring ExtensionTest::LoadTextOf(uint32_t id) {
+  wchar_t* text = nullptr;
+  std::wstring result;
+  if (base::LoadResString(id, &text) && text) result = text;
+  delete[] text;
+  return result;
+}
+
+}  // namespace testing
+}  // namespace host
