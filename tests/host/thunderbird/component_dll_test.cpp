@@ -50,7 +50,8 @@ TEST(ComponentDllTest, LoadedByPathOneExportAndDrivenThroughItsInterface) {
   HMODULE dll = LoadLibraryExW(ComponentPath().c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   ASSERT_NE(nullptr, dll) << GetLastError();
   EXPECT_EQ(std::vector<std::string>{"NSGetModule"}, ExportedNames(dll));
-  auto getModule = reinterpret_cast<GetModuleEntry>(GetProcAddress(dll, "NSGetModule"));
+  auto getModule =
+      reinterpret_cast<GetModuleEntry>(reinterpret_cast<void*>(GetProcAddress(dll, "NSGetModule")));
   ASSERT_NE(nullptr, getModule);
 
   RecordingRegistrar registrar;

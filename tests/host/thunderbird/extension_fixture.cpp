@@ -2,12 +2,11 @@
 
 #include <shlobj.h>
 
-#include <algorithm>
-
 #include "foundation/base/resource_module.h"
 #include "foundation/messages/error_report.h"
 #include "foundation/messages/message_box.h"
 #include "host/thunderbird/observer_topics.h"
+#include "tests/support/ui_testing/pump.h"
 #include "tests/support/xpcom_stub/xpcom_stub.h"
 
 namespace host {
@@ -66,24 +65,10 @@ std::string MailBody(const std::vector<std::string>& hosts) {
 }
 
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-  for (;;) {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-      if (done()) return true;
-    }
-    if (done()) return true;
-    const ULONGLONG now = GetTickCount64();
-    if (now >= deadline) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE,
-                              static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, 20)),
-                              QS_ALLINPUT);
-  }
+  return ui::testing::PumpUntil(done, timeoutMs) == ui::testing::PumpResult::kDone;
 }
 
-void PumpFor(DWORD ms) { (void)PumpUntil([] { return false; }, ms); }
+void PumpFor(DWORD ms) { ui::testing::PumpFor(ms); }
 
 void ExtensionTest::SetUp() {
   g_fixture = this;
