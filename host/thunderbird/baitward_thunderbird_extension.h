@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -148,6 +149,13 @@ class BaitwardThunderbirdExtension final : public IThunderbirdExtension, public 
   // A question box with title 207; with disableMain the main window is disabled around it.
   // True when the box showed its own texts and Yes was pressed.
   bool AskYesNo(uint32_t textId, bool disableMain, bool* ownTexts);
+  // Runs a modal window with the main window disabled, enabled and in front again afterwards
+  // (also when it throws, which ends here).
+  void WithMainWindowDisabled(const std::function<void()>& modal);
+  // A manual rating the user confirms: the question textId, then the stored status, the
+  // counts, the domains, the topics. The details mail is held by the caller.
+  void ConfirmManualRating(mail::MailItem* mail, mail::MailRating old, mail::MailRating rating,
+                           uint32_t textId, bool ask);
 
   nsrefcnt references_ = 0;
   bool initialized_ = false;

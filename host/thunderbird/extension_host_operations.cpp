@@ -64,32 +64,32 @@ bool BaitwardThunderbirdExtension::RateCurrentMail(int32_t rate) {
   }
   const bool ask = rate == -1;
   bool asked = false;
-  bool ownTexts = false;
   if (old != mail::kRatingPhishing && old != mail::kRatingFailed && (rate == 1 || ask)) {
     asked = true;
-    if (AskYesNo(kTextRatePhishingQuestion, ask, &ownTexts) &&
-        GetCheckEngine().SetMailStatus(mail->GetMessageId(), mail::kRatingPhishing)) {
-      mail->SetRating(mail::kRatingPhishing);
-      (void)CountManualRating(old, mail::kRatingPhishing);
-      (void)GetCheckEngine().CountMailDomains(mail);
-      SendTopic(kTopicMoveToPhishingFolder, nullptr);
-      ChangeStatusButton(mail::kRatingPhishing);
-      RequestStatusReport();
-    }
+    ConfirmManualRating(mail, old, mail::kRatingPhishing, kTextRatePhishingQuestion, ask);
   } else if (old != mail::kRatingNoPhishing && old != mail::kRatingFailed &&
              (rate == 0 || ask)) {
     asked = true;
-    if (AskYesNo(kTextRateNotPhishingQuestion, ask, &ownTexts) &&
-        GetCheckEngine().SetMailStatus(mail->GetMessageId(), mail::kRatingNoPhishing)) {
-      mail->SetRating(mail::kRatingNoPhishing);
-      (void)CountManualRating(old, mail::kRatingNoPhishing);
-      (void)GetCheckEngine().CountMailDomains(mail);
-      ChangeStatusButton(mail::kRatingNoPhishing);
-      RequestStatusReport();
-    }
+    ConfirmManualRating(mail, old, mail::kRatingNoPhishing, kTextRateNotPhishingQuestion, ask);
   }
   mail->Release();
   return asked;
+}
+
+void BaitwardThunderbirdExtension::ConfirmManualRating(mail::MailItem* mail,
+                                                       mail::MailRating old,
+                                                       mail::MailRating rating, uint32_t textId,
+                                                       bool ask) {
+  bool ownTexts = false;
+  if (!AskYesNo(textId, ask, &ownTexts)) return;
+  // A status that cannot be stored changes nothing else.
+  if (!GetCheckEngine().SetMailStatus(mail->GetMessageId(), rating)) return;
+  mail->SetRating(rating);
+  (void)CountManualRating(old, rating);
+  (void)GetCheckEngine().CountMailDomains(mail);
+  if (rating == mail::kRatingPhishing) SendTopic(kTopicMoveToPhishingFolder, nullptr);
+  ChangeStatusButton(static_cast<uint32_t>(rating));
+  RequestStatusReport();
 }
 
 bool BaitwardThunderbirdExtension::DeleteCurrentMail() {

@@ -1,6 +1,7 @@
 // The ten methods of the scriptable interface. Each is one entry of the component: it
 // returns NS_OK whatever happens, shows its failures to the user, and lets no exception out.
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "foundation/base/counted_ptr.h"
@@ -226,17 +227,32 @@ nsresult XPCOM_METHOD BaitwardThunderbirdExtension::ShowMailStatus(const char* h
   return NS_OK;
 }
 
-bool BaitwardThunderbirdExtension::AskYesNo(uint32_t textId, bool disableMain,
-                                            bool* ownTexts) {
-  HWND mainWindow = disableMain ? GetMainWindow() : nullptr;
+void BaitwardThunderbirdExtension::WithMainWindowDisabled(const std::function<void()>& modal) {
+  HWND mainWindow = GetMainWindow();
   if (mainWindow) EnableWindow(mainWindow, FALSE);
-  int answer = 0;
-  *ownTexts = base::ShowMessageById(textId, kTitleProduct, &answer,
-                                    MB_YESNO | MB_ICONQUESTION | MB_TOPMOST);
+  try {
+    modal();
+  } catch (...) {
+    // A modal window's failure ends here; the main window is enabled again below.
+  }
   if (mainWindow) {
     EnableWindow(mainWindow, TRUE);
     SetForegroundWindow(mainWindow);
   }
+}
+
+bool BaitwardThunderbirdExtension::AskYesNo(uint32_t textId, bool disableMain,
+                                            bool* ownTexts) {
+  int answer = 0;
+  const auto ask = [&] {
+    *ownTexts = base::ShowMessageById(textId, kTitleProduct, &answer,
+                                      MB_YESNO | MB_ICONQUESTION | MB_TOPMOST);
+  };
+  *ownTexts = false;
+  if (disableMain)
+    WithMainWindowDisabled(ask);
+  else
+    ask();
   return *ownTexts && answer == IDYES;
 }
 
@@ -261,17 +277,7 @@ nsresult XPCOM_METHOD BaitwardThunderbirdExtension::ShowSettings() {
   Entry entry(this);
   try {
     (void)GetReportManager().CloseWindows(false);
-    HWND mainWindow = GetMainWindow();
-    if (mainWindow) EnableWindow(mainWindow, FALSE);
-    try {
-      ShowSettingsModal();
-    } catch (...) {
-      // The settings window's failure ends here; the main window is enabled below.
-    }
-    if (mainWindow) {
-      EnableWindow(mainWindow, TRUE);
-      SetForegroundWindow(mainWindow);
-    }
+    WithMainWindowDisabled([] { ShowSettingsModal(); });
   } catch (...) {
   }
   return NS_OK;
@@ -281,17 +287,10 @@ nsresult XPCOM_METHOD BaitwardThunderbirdExtension::ShowStatistics() {
   Entry entry(this);
   try {
     (void)GetReportManager().CloseWindows(false);
-    HWND mainWindow = GetMainWindow();
-    if (mainWindow) EnableWindow(mainWindow, FALSE);
-    try {
+    WithMainWindowDisabled([this] {
       const int32_t count = GetPhishingCount();
       (void)GetReportManager().ShowStatistics(count > 0 ? count : 0);
-    } catch (...) {
-    }
-    if (mainWindow) {
-      EnableWindow(mainWindow, TRUE);
-      SetForegroundWindow(mainWindow);
-    }
+    });
   } catch (...) {
   }
   return NS_OK;
