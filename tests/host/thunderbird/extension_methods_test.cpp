@@ -196,6 +196,30 @@ TEST_F(ExtensionMethodsTest, SelectionSetsTheButtonAndArmsTheReportWhenDue) {
   EXPECT_STREQ("sender", component_->GetPendingSender());
 }
 
+// A selection's mail that got a result of its own before the timer fired: that rating counts.
+TEST_F(ExtensionMethodsTest, SelectionTimerUsesTheShownMailsOwnRating) {
+  SeedCachedMail("own@x", 1);
+  struct Case {
+    const char* what;
+    mail::MailRating shownRating;
+    bool reported;
+  } cases[] = {{"rated meanwhile", 0, true}, {"still being checked", 5, false}};
+  for (const Case& c : cases) {
+    Reports().ClearCalls();
+    Select("own@x");
+    ASSERT_NE(0u, component_->GetSelectionTimerId()) << c.what;
+    auto* shown = new mail::ThunderbirdMail();
+    ASSERT_TRUE(shown->Fill(MailHeaders("own@x").c_str(), MailBody().c_str(), nullptr, nullptr, -1));
+    shown->SetRating(c.shownRating);
+    component_->SetShownMail(shown);
+    shown->Release();
+    ASSERT_TRUE(PumpUntil([&] { return component_->GetSelectionTimerId() == 0; }, 6000)) << c.what;
+    EXPECT_EQ(c.reported ? 1u : 0u, Reports().Calls("ShowStatusReport").size()) << c.what;
+    EXPECT_EQ(c.reported ? shown : nullptr, component_->GetDetailsMail()) << c.what;
+    component_->SetShownMail(nullptr);
+  }
+}
+
 TEST_F(ExtensionMethodsTest, MessageIdOfHeadersWithoutOne) {
   const std::string headers = MailHeaders("");
   const std::string id = Extension::GetMessageId(headers.c_str());
