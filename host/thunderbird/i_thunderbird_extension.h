@@ -20,8 +20,9 @@ namespace host {
 // {e3642fac-13ff-4d18-8b28-d852adbebced}
 constexpr nsCID kThunderbirdExtensionCid = {0xe3642fac, 0x13ff, 0x4d18,
                                             {0x8b, 0x28, 0xd8, 0x52, 0xad, 0xbe, 0xbc, 0xed}};
+// "@", the authority (a reserved name until the product's own is set) and the component's path.
 constexpr char kThunderbirdExtensionContractId[] =
-    "@kessmoor.com/baitward/Thunderbird/ThunderbirdExtension;1";
+    "@baitward.example/Thunderbird/ThunderbirdExtension;1";
 
 class IThunderbirdExtension : public nsISupports {
  public:
