@@ -104,6 +104,10 @@ CloseReportWindowsFunction SetCloseReportWindowsFunction(CloseReportWindowsFunct
   return previous;
 }
 
+void CloseReportWindows(bool includingSummary) {
+  if (CloseReportWindowsFunction function = g_closeReportWindows) function(includingSummary);
+}
+
 namespace {
 
 // The box's texts and flags; false when a text cannot be loaded.

@@ -33,5 +33,7 @@ bool ShowErrorBox(uint32_t textId, uint32_t reasonId, uint32_t errorCode, int ki
 // the plug-in core installs it. Returns the previous function.
 using CloseReportWindowsFunction = void (*)(bool includingSummary);
 CloseReportWindowsFunction SetCloseReportWindowsFunction(CloseReportWindowsFunction function);
+// Calls the installed function; nothing without one (no core).
+void CloseReportWindows(bool includingSummary);
 
 }  // namespace base
