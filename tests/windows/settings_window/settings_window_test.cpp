@@ -362,25 +362,31 @@ TEST(SettingsWindowFontsTest, AFontThatGotTheValueOfADeletedOneSurvivesTheObject
   HFONT deleted[SettingsWindow::kFontCount];
   for (int i = 0; i < SettingsWindow::kFontCount; ++i) deleted[i] = window->GetFont(i);
   DestroyWindow(window->GetHandle());
-  for (int i = 0; i < SettingsWindow::kFontCount; ++i) EXPECT_EQ(nullptr, window->GetFont(i));
-  // New fonts, until one has the value of a deleted one (the system hands freed values out
-  // again).
-  std::vector<HFONT> made;
-  bool reused = false;
-  for (int i = 0; i < 200 && !reused; ++i) {
+  for (int i = 0; i < SettingsWindow::kFontCount; ++i)
+    EXPECT_EQ(nullptr, window->GetFont(i)) << "deleted with the window, handle cleared";
+  // The system hands a freed font value out again after a while: fonts are made (and the
+  // others deleted at once) until one has the value of a deleted one.
+  std::vector<HFONT> kept;
+  for (int i = 0; i < 140000 && kept.empty(); ++i) {
     LOGFONTW font{};
-    font.lfHeight = 10 + i % 7;
+    font.lfHeight = 12;
     wcscpy(font.lfFaceName, L"Tahoma");
-    made.push_back(CreateFontIndirectW(&font));
-    for (HFONT old : deleted) reused = reused || made.back() == old;
+    HFONT made = CreateFontIndirectW(&font);
+    bool same = false;
+    for (HFONT old : deleted) same = same || made == old;
+    if (same) {
+      kept.push_back(made);
+    } else {
+      DeleteObject(made);
+    }
   }
+  ASSERT_FALSE(kept.empty()) << "no freed font value came back";
   window.reset();
-  for (HFONT font : made) {
+  for (HFONT font : kept) {
     LOGFONTW read{};
     EXPECT_NE(0, GetObjectW(font, sizeof(read), &read)) << "a live font was deleted";
     DeleteObject(font);
   }
-  if (!reused) GTEST_LOG_(INFO) << "no freed font value came back";
 }
 
 }  // namespace
