@@ -5,6 +5,7 @@
 #include "ui/window_class.h"
 #include "windows/about/about_window.h"
 #include "windows/about/host_access.h"
+#include "windows/about/paint_scope.h"
 #include "windows/about/window_classes.h"
 
 namespace windows {
@@ -17,23 +18,6 @@ const ui::WindowClass& ImageButtonClass() {
       static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), nullptr, base::GetComponentModule());
   return descriptor;
 }
-
-// Ends the paint also when drawing throws.
-class PaintScope {
- public:
-  explicit PaintScope(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {}
-  ~PaintScope() {
-    if (dc_ != nullptr) EndPaint(window_, &paint_);
-  }
-  PaintScope(const PaintScope&) = delete;
-  PaintScope& operator=(const PaintScope&) = delete;
-  HDC Get() const { return dc_; }
-
- private:
-  HWND window_;
-  PAINTSTRUCT paint_;
-  HDC dc_;
-};
 
 }  // namespace
 

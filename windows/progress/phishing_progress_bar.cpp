@@ -11,6 +11,7 @@
 #include "ui/thread_ui_state.h"
 #include "ui/tooltip.h"
 #include "windows/about/host_access.h"
+#include "windows/about/paint_scope.h"
 #include "windows/about/specifier_text.h"
 #include "windows/about/window_classes.h"
 
@@ -72,23 +73,6 @@ void FrameBox(HDC dc, const RECT& box, COLORREF colour) {
   if (!brush) throw base::win32::Error();
   FrameBox(dc, box, brush.Get());
 }
-
-// Ends the paint also when drawing throws.
-class PaintScope {
- public:
-  explicit PaintScope(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {}
-  ~PaintScope() {
-    if (dc_ != nullptr) EndPaint(window_, &paint_);
-  }
-  PaintScope(const PaintScope&) = delete;
-  PaintScope& operator=(const PaintScope&) = delete;
-  HDC Get() const { return dc_; }
-
- private:
-  HWND window_;
-  PAINTSTRUCT paint_;
-  HDC dc_;
-};
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "ui/window_class.h"
 #include "windows/about/host_access.h"
 #include "windows/about/modal_loop.h"
+#include "windows/about/paint_scope.h"
 #include "windows/about/ui_font.h"
 #include "windows/about/window_classes.h"
 #include "windows/reports/open_help.h"
@@ -357,14 +358,9 @@ bool SettingsWindow::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT*
 }
 
 void SettingsWindow::OnPaintMessage() {
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(GetHandle(), &paint);
+  PaintScope paint(GetHandle());
+  HDC dc = paint.Get();
   if (dc == nullptr) return;
-  struct EndScope {
-    HWND window;
-    PAINTSTRUCT* paint;
-    ~EndScope() { EndPaint(window, paint); }
-  } end{GetHandle(), &paint};
   band_image_.Draw(dc, 24, 24, 4, 32, 0, 0, -1, -1);
   settings_image_.Draw(dc, band_image_.GetWidth() + 30, 24, 32, 32, 0, 0, -1, -1);
 }
