@@ -13,6 +13,7 @@
 #include "foundation/base/locks.h"
 #include "foundation/base/resource_module.h"
 #include "foundation/base/scoped_handle.h"
+#include "foundation/base/win32_error.h"
 #include "resources/image_ids.h"
 #include "tests/support/own_windows/own_windows_testing.h"
 #include "tests/support/ui_testing/capture.h"
@@ -351,6 +352,23 @@ TEST_F(ProgressBarTest, BadInputGivesTheDefaultsAndAControlWithoutTheMissingPart
   const RECT icon = bar_->GetToolRect(0);
   EXPECT_EQ(64, shot.Count(kHost, RECT{icon.left, icon.top + 1, icon.right, icon.bottom + 1}));
   EXPECT_GT(shot.Count(0x786666, RECT{icon.right, 0, icon.right + 20, kHeight}), 0);
+}
+
+TEST_F(ProgressBarTest, ACreationWhoseToolsAreRefusedLeavesNoWindow) {
+  host_.reset(new HostWindow(40, 60, kWidth, kHeight, kHost));
+  // The thread's tooltip without its window refuses every tool.
+  ASSERT_NE(nullptr, ui::GetThreadUiState(true));
+  ui::Tooltip* tooltip = ui::GetThreadTooltip(true);
+  ASSERT_NE(nullptr, tooltip);
+  DestroyWindow(tooltip->GetHandle());
+  bar_.reset(new PhishingProgressBar);
+  ProgressBarParams params;
+  params.parent = host_->Get();
+  params.area = {0, 0, kWidth, kHeight};
+  EXPECT_THROW(bar_->Create(params), base::win32::Error);
+  EXPECT_EQ(nullptr, bar_->GetHandle());
+  EXPECT_EQ(nullptr, FindWindowExW(host_->Get(), nullptr, PhishingProgressBar::kClassName, nullptr));
+  ui::ReleaseThreadUiState();  // a fresh tooltip for whatever follows
 }
 
 TEST_F(ProgressBarTest, AnInvalidationFromAnotherThreadIsPaintedLater) {
