@@ -7,12 +7,14 @@
 #include "foundation/base/counted_ptr.h"
 #include "foundation/base/locks.h"
 #include "foundation/base/module_path.h"
+#include "foundation/base/resource_module.h"
 #include "host/plugin_core/core_texts.h"
 #include "host/thunderbird/baitward_thunderbird_extension.h"
 #include "host/thunderbird/host_window_search.h"
 #include "host/thunderbird/host_window_subclass.h"
 #include "host/thunderbird/observer_topics.h"
 #include "mail/mail_item/thunderbird_mail.h"
+#include "resources/image_ids.h"
 
 namespace host {
 
@@ -88,6 +90,11 @@ void BaitwardThunderbirdExtension::AttachToHostWindow() {
   windows::ProgressBarParams params;
   params.parent = window;
   params.area = client;
+  try {
+    params.logo = base::ResourceModule(base::GetComponentModule(), 0).LoadImage(IDB_PROGRESS_LOGO);
+  } catch (...) {
+    // Without its image the logo is a 0 x 0 button.
+  }
   params.texts.format = LoadText(kProgressFormatId);
   if (!params.texts.format) params.texts.format = CopyText(kProgressFormatFallback);
   for (int i = 0; i < windows::kProgressCellCount; ++i)

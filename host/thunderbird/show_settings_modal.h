@@ -1,5 +1,4 @@
-// The settings window, run modally by the component's ShowSettings. Until the window itself
-// is built this returns at once.
+// The settings window, run modally by the component's ShowSettings (windows/settings_window).
 #pragma once
 
 namespace host {

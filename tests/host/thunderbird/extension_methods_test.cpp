@@ -18,6 +18,18 @@ namespace {
 
 using Extension = BaitwardThunderbirdExtension;
 
+// The settings window runs its own loop until it is closed: a thread timer inside that loop
+// closes it, and tells whether it was seen open with the main window disabled.
+HWND g_settings_main_window = nullptr;
+bool g_settings_seen_disabled = false;
+void CALLBACK CloseSettingsWindow(HWND, UINT, UINT_PTR, DWORD) {
+  HWND settings = FindWindowW(L"Baitward.OutlookAddin.SettingsWindow", nullptr);
+  if (settings == nullptr || GetWindowThreadProcessId(settings, nullptr) != GetCurrentThreadId())
+    return;
+  g_settings_seen_disabled = !IsWindowEnabled(g_settings_main_window);
+  PostMessageW(settings, WM_CLOSE, 0, 0);
+}
+
 class ExtensionMethodsTest : public ExtensionTest {
  protected:
   void SetUp() override {
@@ -300,7 +312,12 @@ TEST_F(ExtensionMethodsTest, ModalWindowsDisableTheMainWindowAndGiveItBack) {
   component_->ShowStatistics();
   EXPECT_TRUE(IsWindowEnabled(main_window_)) << "after a throw too";
   Reports().ClearCalls();
+  g_settings_main_window = main_window_;
+  g_settings_seen_disabled = false;
+  const UINT_PTR closer = SetTimer(nullptr, 0, 50, &CloseSettingsWindow);
   component_->ShowSettings();
+  KillTimer(nullptr, closer);
+  EXPECT_TRUE(g_settings_seen_disabled) << "the settings window opened over the disabled window";
   EXPECT_TRUE(IsWindowEnabled(main_window_));
   EXPECT_EQ(1u, Reports().Calls("CloseWindows").size());
 }
