@@ -2,6 +2,7 @@
 // side hands over: the header block, the raw body, the sender and subject lines and the key.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "foundation/base/ref_string.h"
@@ -32,6 +33,10 @@ class ThunderbirdMail : public MailItem {
   ~ThunderbirdMail() override;
 
  private:
+  // ExtractBody over the joined text (header block, "\r\n\r\n", body) whose header block
+  // is headerLength bytes long.
+  bool ChooseBody(const base::RefStringA& text, size_t headerLength, base::RefStringA* bodyText);
+
   base::RefStringA body_text_;
   bool has_body_text_ = false;
   int32_t mail_key_ = 0;
