@@ -79,6 +79,15 @@ bool DecodeHtmlEntities(const wchar_t* text, int length, base::RefStringW& out) 
 
   base::RefStringW result;
   wchar_t* dst = result.GetBuffer(length + 1);
+  const int n = DecodeHtmlEntitiesTo(text, length, dst);
+  result.ReleaseBuffer(n);
+  out = std::move(result);
+  return true;
+}
+
+int DecodeHtmlEntitiesTo(const wchar_t* text, int length, wchar_t* dst) {
+  // Each unit written stands for at least one unit read, so a write never passes the
+  // position read: dst may be text.
   int n = 0;
   int i = 0;
   while (i < length) {
@@ -117,11 +126,9 @@ bool DecodeHtmlEntities(const wchar_t* text, int length, base::RefStringW& out) 
     dst[n++] = named;
     i += semicolon + 1;
   }
-  // Every unit read gives at most one: the lent buffer of length + 1 units holds the text.
+  // Every unit read gives at most one: a buffer of length units holds the text.
   BAITWARD_DCHECK(n <= length);
-  result.ReleaseBuffer(n);
-  out = std::move(result);
-  return true;
+  return n;
 }
 
 }  // namespace mail
