@@ -90,6 +90,11 @@ int DecodeHtmlEntitiesTo(const wchar_t* text, int length, wchar_t* dst) {
   // position read: dst may be text.
   int n = 0;
   int i = 0;
+  if (dst == text) {
+    // In place, the text before the first "&" stays as it is.
+    while (i < length && text[i] != L'&') ++i;
+    n = i;
+  }
   while (i < length) {
     const wchar_t c = text[i];
     int semicolon = -1;

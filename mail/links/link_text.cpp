@@ -27,6 +27,11 @@ int NormalizeWhitespaceTo(const wchar_t* src, int length, wchar_t* dst) {
   // A blank run gives at most one space and a break nothing, so dst may be src.
   int n = 0;
   int i = 0;
+  if (dst == src) {
+    // In place, the text before the first blank or break stays as it is.
+    while (i < length && !IsLineBreak(src[i]) && !IsBlank(src[i])) ++i;
+    n = i;
+  }
   while (i < length) {
     const wchar_t c = src[i];
     if (IsLineBreak(c)) {
