@@ -126,6 +126,7 @@ bool LinkCollection::AddLink(const wchar_t* target, const wchar_t* text, LinkFla
   if (IsNonStandardPort(where.port)) flags |= kLinkNonStandardPort;
 
   LinkEntry* raw = NewEntry(key, hash, flags);
+  if (record->entries_.empty()) record->entries_.reserve(8);
   record->entries_.push_back(raw);
   ++record->link_count_;
   record->flags_ &= record->HasDomain() ? flags : (flags | kLinkNoDomain);

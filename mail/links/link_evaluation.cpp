@@ -59,7 +59,7 @@ bool HasUrlEscapes(const RefStringW& s) {
 // the written form; without escapes both are the same text.
 void DecodeTarget(RefStringW& record, RefStringW* url) {
   if (HasUrlEscapes(record)) {
-    *url = base::UrlDecode(record);
+    base::UrlDecode(record, url);  // into the block url kept from the last link
     DecodeLinkText(*url);
     DecodeLinkText(record);
   } else {
@@ -158,9 +158,12 @@ struct ShownText {
   LinkFlags flags;
 };
 
-ShownText TextOf(const HtmlLink& record, const RefStringW& text, LinkFlags flags) {
+ShownText TextOf(HtmlLink& record, const RefStringW& text, LinkFlags flags) {
   if (text.GetLength() > 0) return {text, flags | kLinkOwnText};
-  if (record.imageInAnchor) return {DecodedLinkText(record.imageText), flags | kLinkImageText};
+  if (record.imageInAnchor) {
+    DecodeLinkText(record.imageText);
+    return {record.imageText, flags | kLinkImageText};
+  }
   return {RefStringW(), flags};
 }
 
