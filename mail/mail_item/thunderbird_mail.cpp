@@ -6,6 +6,7 @@
 
 #include "foundation/base/ansi_text.h"
 #include "mail/mail_item/header_value.h"
+#include "mail/mime/mime_char.h"
 #include "mail/mime/mime_message.h"
 
 namespace mail {
@@ -99,8 +100,9 @@ bool ThunderbirdMail::ChooseBody(const base::RefStringA& text, size_t headerLeng
       const base::RefStringA* content = leaf->GetContentText();
       const char* data = content ? content->GetString() : "";
       const size_t length = content ? static_cast<size_t>(content->GetLength()) : 0;
-      const void* zero = std::memchr(data, 0, length);
-      const size_t used = zero ? static_cast<size_t>(static_cast<const char*>(zero) - data) : length;
+      const size_t used = static_cast<size_t>(
+          MimeChar::FindByte(data, 0, static_cast<int32_t>(length), '\0'));
+      const bool zero = used < length;
       chosen = true;
       // The first HTML part wins even when it is empty; otherwise the last part that has
       // content, so that an empty trailing part cannot hide the text before it.
@@ -123,9 +125,18 @@ bool ThunderbirdMail::ChooseBody(const base::RefStringA& text, size_t headerLeng
 bool ThunderbirdMail::Fill(const char* headers, const char* body, const char* sender,
                            const char* subject, int32_t mailKey) {
   if (!headers || !*headers || !body || !*body) return false;
+  return Fill(headers, static_cast<size_t>(base::StringLengthA(headers, -1)), body,
+              std::strlen(body), sender, subject, mailKey);
+}
+
+bool ThunderbirdMail::Fill(const char* headersText, size_t headersLength, const char* body,
+                           size_t bodyLength, const char* sender, const char* subject,
+                           int32_t mailKey) {
+  const char* headers = headersText;
+  if (!headers || headersLength == 0 || !body || bodyLength == 0) return false;
   const bool wasHtml = IsHtml();
-  const int headerLength = base::StringLengthA(headers, -1);
-  base::RefStringA text = JoinMail(headers, static_cast<size_t>(headerLength), body, std::strlen(body));
+  const int headerLength = static_cast<int>(headersLength);
+  base::RefStringA text = JoinMail(headers, headersLength, body, bodyLength);
   base::RefStringA bodyText;
   if (!ChooseBody(text, static_cast<size_t>(headerLength), &bodyText)) {
     SetHtml(wasHtml);
@@ -134,12 +145,12 @@ bool ThunderbirdMail::Fill(const char* headers, const char* body, const char* se
 
   // The mail's text is the header block, "\r\n\r\n" and the body text: written over the
   // joined block, which the parsed message no longer needs, when the body text fits in it.
-  const int bodyLength = bodyText.GetLength();
-  const int textLength = headerLength + 4 + bodyLength;
+  const int chosenLength = bodyText.GetLength();
+  const int textLength = headerLength + 4 + chosenLength;
   // A block much larger than the text (a big attachment beside a short body) is not kept.
   if (textLength < text.GetCapacity() && text.GetCapacity() - textLength <= textLength + 4096) {
     char* chars = text.GetBuffer(textLength + 1);
-    std::memcpy(chars + headerLength + 4, bodyText.GetString(), static_cast<size_t>(bodyLength));
+    std::memcpy(chars + headerLength + 4, bodyText.GetString(), static_cast<size_t>(chosenLength));
     text.ReleaseBuffer(textLength);
   } else {
     text = base::RefStringA();
@@ -156,7 +167,7 @@ bool ThunderbirdMail::Fill(const char* headers, const char* body, const char* se
   has_body_text_ = true;
 
   // The body text holds no zero byte (the choice cut it at the first): its length is known.
-  const base::RefStringW wideBody = base::WidenAnsiText(bodyText.GetString(), bodyLength);
+  const base::RefStringW wideBody = base::WidenAnsiText(bodyText.GetString(), chosenLength);
   if (IsHtml()) {
     EvaluateHtmlLinks(wideBody.GetString(), wideBody.GetLength());
   } else {

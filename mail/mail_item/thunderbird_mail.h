@@ -20,6 +20,10 @@ class ThunderbirdMail : public MailItem {
   // a failed fill is kept.
   bool Fill(const char* headers, const char* body, const char* sender, const char* subject,
             int32_t mailKey);
+  // The same for a caller that has measured headers and body already: headerLength and
+  // bodyLength are their lengths up to their terminating zeros.
+  bool Fill(const char* headers, size_t headerLength, const char* body, size_t bodyLength,
+            const char* sender, const char* subject, int32_t mailKey);
 
   // The text of the first HTML text part, else of the last text part; sets the HTML flag.
   // False when the mail has no text part.

@@ -7,6 +7,7 @@
 #include "foundation/base/ansi_text.h"
 #include "mail/mail_item/header_value.h"
 #include "mail/mail_item/thunderbird_mail.h"
+#include "mail/mime/mime_char.h"
 #include "tools/analyze/json_writer.h"
 #include "tools/analyze/mail_file.h"
 
@@ -73,7 +74,11 @@ FilledMail FillMailFromText(const std::string& text) {
   const MailFileCut cut = FindMailFileCut(text);
   const std::string headers = text.substr(0, cut.header_end);
   const char* body = text.c_str() + cut.body_start;
-  const size_t headerLength = std::strlen(headers.c_str());
+  // Both end at their first zero byte, as the mail's strings do in the component.
+  const size_t headerLength = static_cast<size_t>(mail::MimeChar::FindByte(
+      headers.data(), 0, static_cast<int32_t>(headers.size()), '\0'));
+  const size_t bodyLength = static_cast<size_t>(mail::MimeChar::FindByte(
+      body, 0, static_cast<int32_t>(text.size() - cut.body_start), '\0'));
   base::RefStringA sender;
   base::RefStringA subject;
   const bool hasSender = mail::FindHeaderValue(headers.c_str(), headerLength, "From", &sender);
@@ -81,7 +86,7 @@ FilledMail FillMailFromText(const std::string& text) {
 
   FilledMail filled;
   filled.mail = base::CountedPtr<mail::ThunderbirdMail>::Adopt(new mail::ThunderbirdMail());
-  if (!filled.mail->Fill(headers.c_str(), body,
+  if (!filled.mail->Fill(headers.c_str(), headerLength, body, bodyLength,
                          hasSender ? sender.GetString() : nullptr,
                          hasSubject ? subject.GetString() : nullptr, -1)) {
     filled.mail.Reset();
