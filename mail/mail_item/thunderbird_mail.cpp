@@ -129,10 +129,9 @@ bool ThunderbirdMail::Fill(const char* headers, const char* body, const char* se
               std::strlen(body), sender, subject, mailKey);
 }
 
-bool ThunderbirdMail::Fill(const char* headersText, size_t headersLength, const char* body,
+bool ThunderbirdMail::Fill(const char* headers, size_t headersLength, const char* body,
                            size_t bodyLength, const char* sender, const char* subject,
                            int32_t mailKey) {
-  const char* headers = headersText;
   if (!headers || headersLength == 0 || !body || bodyLength == 0) return false;
   const bool wasHtml = IsHtml();
   const int headerLength = static_cast<int>(headersLength);

@@ -103,7 +103,14 @@ int32_t DecodeQuotedPrintable(const char* in, int32_t length, char* out, int32_t
       // The text up to the next "=" as one run.
       const int32_t end = MimeChar::FindByte(in, i, length, '=');
       const int32_t run = std::min(end - i, size - o);
-      std::memcpy(out + o, in + i, static_cast<size_t>(run));
+      if (run < 32) {
+        // Short runs (between the "=3D" of HTML attributes) cost less than a call.
+        int32_t k = 0;
+        for (; k + 4 <= run; k += 4) std::memcpy(out + o + k, in + i + k, 4);
+        for (; k < run; ++k) out[o + k] = in[i + k];
+      } else {
+        std::memcpy(out + o, in + i, static_cast<size_t>(run));
+      }
       i += run;
       o += run;
       if (i >= length || o >= size) break;
