@@ -9,7 +9,7 @@
 # Wine must be set up for NEW_BUILD_DIR (scripts/test or scripts/run did that once).
 set -euo pipefail
 [ $# -ge 3 ] || { echo "usage: $0 OLD_BUILD_DIR NEW_BUILD_DIR INPUT_DIR [ROUNDS]" >&2; exit 2; }
-old=$1 new=$2 inputs=$3 rounds=${4:-5}
+old=$(cd "$1" && pwd) new=$(cd "$2" && pwd) inputs=$(cd "$3" && pwd) rounds=${4:-5}
 export WINEPREFIX="$new/wineprefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wineserver -p </dev/null >/dev/null 2>&1 || true
 wine wineboot </dev/null >/dev/null 2>&1 || true

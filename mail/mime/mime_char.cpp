@@ -57,11 +57,12 @@ bool IsSpecial(char c) { return Has(c, kSpecial); }
 int32_t FindByte(const char* text, int32_t from, int32_t length, char c) {
   const uint32_t pattern = 0x01010101u * static_cast<unsigned char>(c);
   int32_t i = from;
-  for (; i + 4 <= length; i += 4) {
-    uint32_t word;
-    std::memcpy(&word, text + i, 4);
-    const uint32_t x = word ^ pattern;  // a zero byte where the byte is c
-    if ((x - 0x01010101u) & ~x & 0x80808080u) break;
+  for (; i + 8 <= length; i += 8) {
+    uint32_t words[2];
+    std::memcpy(words, text + i, 8);
+    const uint32_t x = words[0] ^ pattern;  // a zero byte where the byte is c
+    const uint32_t y = words[1] ^ pattern;
+    if (((x - 0x01010101u) & ~x & 0x80808080u) | ((y - 0x01010101u) & ~y & 0x80808080u)) break;
   }
   while (i < length && text[i] != c) ++i;
   return i;

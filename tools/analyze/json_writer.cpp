@@ -127,9 +127,15 @@ void JsonWriter::EndArray() {
 
 void JsonWriter::Key(const char* name) {
   BeforeValue();
-  out_->push_back('"');
-  out_->append(name);  // member names are our own ASCII words
-  out_->append("\":");
+  // Member names are our own ASCII words: '"', the name and '":' in one append.
+  char text[64];
+  size_t n = 0;
+  text[n++] = '"';
+  while (*name && n < sizeof text - 2) text[n++] = *name++;
+  text[n++] = '"';
+  text[n++] = ':';
+  out_->append(text, n);
+  if (*name) out_->insert(out_->size() - 2, name);  // a name longer than the block
   after_key_ = true;
 }
 
@@ -150,7 +156,16 @@ void JsonWriter::String(const wchar_t* text) {
 
 void JsonWriter::Int(int64_t value) {
   BeforeValue();
-  out_->append(std::to_string(value));
+  // The digits from the right, in a block of their own.
+  char digits[24];
+  size_t at = sizeof digits;
+  uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  do {
+    digits[--at] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) digits[--at] = '-';
+  out_->append(digits + at, sizeof digits - at);
 }
 
 void JsonWriter::Bool(bool value) {
