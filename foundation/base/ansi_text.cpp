@@ -10,9 +10,19 @@ RefStringW WidenAnsiText(const char* text, int length) {
   if (length < 0) length = StringLengthA(text, -1);
   if (length == 0) return wide;
 #if BAITWARD_WINDOWS
+  // No code page gives more UTF-16 units than bytes: one pass into a buffer of that size
+  // does, and only a failure of it measures first.
+  wchar_t* buffer = wide.GetBuffer(length + 1);
+  const int direct = MultiByteToWideChar(CP_THREAD_ACP, 0, text, length, buffer, length);
+  if (direct > 0) {
+    wide.ReleaseBuffer(direct);
+    return wide;
+  }
+  wide.ReleaseBuffer(0);
+  wide.Empty();
   const int needed = MultiByteToWideChar(CP_THREAD_ACP, 0, text, length, nullptr, 0);
   if (needed <= 0) return wide;
-  wchar_t* buffer = wide.GetBuffer(needed + 1);
+  buffer = wide.GetBuffer(needed + 1);
   const int written = MultiByteToWideChar(CP_THREAD_ACP, 0, text, length, buffer, needed);
   wide.ReleaseBuffer(written > 0 ? written : 0);
 #else

@@ -18,11 +18,15 @@ unsigned HexDigit(Char c) {
 }
 
 template <typename Char>
-BasicRefString<Char> Decode(const BasicRefString<Char>& text) {
-  const int length = text.GetLength();
-  const Char* in = text.GetString();
-  BasicRefString<Char> result;
-  if (length == 0) return result;
+void DecodeInto(const BasicRefString<Char>& text, BasicRefString<Char>& result) {
+  // Held while result may take a new block: text may be result itself.
+  const BasicRefString<Char> source(text);
+  const int length = source.GetLength();
+  const Char* in = source.GetString();
+  if (length == 0) {
+    result.Empty();
+    return;
+  }
   // Decoding never lengthens the text.
   Char* out = result.GetBuffer(length + 1);
   int n = 0;
@@ -46,6 +50,12 @@ BasicRefString<Char> Decode(const BasicRefString<Char>& text) {
   }
   BAITWARD_DCHECK(n <= length);
   result.ReleaseBuffer(n);
+}
+
+template <typename Char>
+BasicRefString<Char> Decode(const BasicRefString<Char>& text) {
+  BasicRefString<Char> result;
+  DecodeInto(text, result);
   return result;
 }
 
@@ -103,6 +113,7 @@ BasicRefString<Char> Encode(const BasicRefString<Char>& text) {
 
 RefStringW UrlDecode(const RefStringW& text) { return Decode(text); }
 RefStringA UrlDecode(const RefStringA& text) { return Decode(text); }
+void UrlDecode(const RefStringW& text, RefStringW* out) { DecodeInto(text, *out); }
 RefStringW UrlEncode(const RefStringW& text) { return Encode(text); }
 RefStringA UrlEncode(const RefStringA& text) { return Encode(text); }
 

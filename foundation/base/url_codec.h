@@ -13,6 +13,8 @@ namespace base {
 // end is dropped. Every other character is copied.
 RefStringW UrlDecode(const RefStringW& text);
 RefStringA UrlDecode(const RefStringA& text);
+// The same into *out, which keeps its block when it holds one of its own that is big enough.
+void UrlDecode(const RefStringW& text, RefStringW* out);
 
 // ASCII letters and digits stay, a space becomes '+', every other unit becomes '%' and its
 // code in lowercase hexadecimal (two digits below 256, as many as needed above).

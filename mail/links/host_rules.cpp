@@ -100,9 +100,13 @@ bool AppendUtf8Run(const unsigned char* bytes, size_t count, std::wstring& out) 
 
 }  // namespace
 
-std::wstring ExtractHost(const wchar_t* url, int32_t* port) {
+namespace {
+
+// ExtractHost into host (emptied when there is none).
+void ExtractHostInto(const wchar_t* url, int32_t* port, std::wstring& host) {
+  host.clear();
   if (port) *port = -1;
-  if (!url) return std::wstring();
+  if (!url) return;
 
   size_t start;
   if (StartsWithNoCase(url, L"http:")) {
@@ -112,7 +116,7 @@ std::wstring ExtractHost(const wchar_t* url, int32_t* port) {
   } else if (StartsWithNoCase(url, L"www.")) {
     start = 0;
   } else {
-    return std::wstring();
+    return;
   }
   // A browser skips any number of slashes and backslashes behind the scheme.
   if (start != 0) {
@@ -147,8 +151,15 @@ std::wstring ExtractHost(const wchar_t* url, int32_t* port) {
     break;
   }
 
-  if (start == end) return std::wstring();
-  return std::wstring(url + start, end - start);
+  if (start != end) host.assign(url + start, end - start);
+}
+
+}  // namespace
+
+std::wstring ExtractHost(const wchar_t* url, int32_t* port) {
+  std::wstring host;
+  ExtractHostInto(url, port, host);
+  return host;
 }
 
 bool DecodeHostEscapes(std::wstring& host) {
@@ -203,8 +214,21 @@ bool LooksLikeHostName(const wchar_t* host) {
 
 HostAndDomain SplitHostAndDomain(const wchar_t* url) {
   HostAndDomain result;
-  std::wstring host = ExtractHost(url, &result.port);
-  if (host.empty() || !DecodeHostEscapes(host) || host.empty()) return result;
+  SplitHostAndDomain(url, &result);
+  return result;
+}
+
+void SplitHostAndDomain(const wchar_t* url, HostAndDomain* into) {
+  HostAndDomain& result = *into;
+  result.domain_start = 0;
+  result.form = -1;
+  // Worked on in the record's own string; every way out without a host empties it.
+  std::wstring& host = result.host;
+  ExtractHostInto(url, &result.port, host);
+  if (host.empty() || !DecodeHostEscapes(host) || host.empty()) {
+    host.clear();
+    return;
+  }
 
   // Browsers look a name outside ASCII up by its ASCII form, and test that for an address.
   for (wchar_t c : host) {
@@ -218,17 +242,22 @@ HostAndDomain SplitHostAndDomain(const wchar_t* url) {
   if (EndsInNumber(host)) {
     IpAddress address(host);
     if (address.GetText()) {
-      result.host = address.GetText();
+      host = address.GetText();
       result.domain_start = 0;
       result.form = address.GetForm();
+    } else {
+      host.clear();
     }
-    return result;
+    return;
   }
 
   // "example.com." is the same host as "example.com" to every resolver; a second full stop
   // there leaves an empty label, and such a text names no host.
   if (host.back() == L'.') host.pop_back();
-  if (host.empty() || host.back() == L'.' || !LooksLikeHostName(host.c_str())) return result;
+  if (host.empty() || host.back() == L'.' || !LooksLikeHostName(host.c_str())) {
+    host.clear();
+    return;
+  }
 
   // The table is in lower case and so is every host from here on.
   for (wchar_t& c : host) c = AsciiLower(c);
@@ -250,9 +279,7 @@ HostAndDomain SplitHostAndDomain(const wchar_t* url) {
       domain_start = stops[1] + 1;
     }
   }
-  result.host = std::move(host);
   result.domain_start = domain_start;
-  return result;
 }
 
 std::wstring GetRegistrableDomain(const wchar_t* url, int32_t* port) {

@@ -41,6 +41,8 @@ struct HostAndDomain {
 };
 
 HostAndDomain SplitHostAndDomain(const wchar_t* url);
+// The same into an existing record, whose host keeps its memory from link to link.
+void SplitHostAndDomain(const wchar_t* url, HostAndDomain* into);
 
 // Only the registrable domain of the URL (empty when it has none); port may be null.
 std::wstring GetRegistrableDomain(const wchar_t* url, int32_t* port);

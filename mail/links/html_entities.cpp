@@ -79,8 +79,22 @@ bool DecodeHtmlEntities(const wchar_t* text, int length, base::RefStringW& out) 
 
   base::RefStringW result;
   wchar_t* dst = result.GetBuffer(length + 1);
+  const int n = DecodeHtmlEntitiesTo(text, length, dst);
+  result.ReleaseBuffer(n);
+  out = std::move(result);
+  return true;
+}
+
+int DecodeHtmlEntitiesTo(const wchar_t* text, int length, wchar_t* dst) {
+  // Each unit written stands for at least one unit read, so a write never passes the
+  // position read: dst may be text.
   int n = 0;
   int i = 0;
+  if (dst == text) {
+    // In place, the text before the first "&" stays as it is.
+    while (i < length && text[i] != L'&') ++i;
+    n = i;
+  }
   while (i < length) {
     const wchar_t c = text[i];
     int semicolon = -1;
@@ -117,11 +131,9 @@ bool DecodeHtmlEntities(const wchar_t* text, int length, base::RefStringW& out) 
     dst[n++] = named;
     i += semicolon + 1;
   }
-  // Every unit read gives at most one: the lent buffer of length + 1 units holds the text.
+  // Every unit read gives at most one: a buffer of length units holds the text.
   BAITWARD_DCHECK(n <= length);
-  result.ReleaseBuffer(n);
-  out = std::move(result);
-  return true;
+  return n;
 }
 
 }  // namespace mail

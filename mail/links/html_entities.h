@@ -11,4 +11,8 @@ bool DecodeHtmlEntities(const wchar_t* text, int length, base::RefStringW& out);
 // The character of a named reference (case-sensitive); 0 when the name is not in the table.
 wchar_t LookUpHtmlEntity(const wchar_t* name, int length);
 
+// The decoding itself: writes the decoded text of length units to out and returns its
+// length. Never longer than the text, and out may be the text itself (decoding in place).
+int DecodeHtmlEntitiesTo(const wchar_t* text, int length, wchar_t* out);
+
 }  // namespace mail

@@ -3,14 +3,16 @@
 #include "foundation/base/ascii_char.h"
 #include "foundation/base/dcheck.h"
 
+#include <string_view>
+
 namespace mail {
 
 namespace {
 
 using base::IsAsciiLetter;
 
-bool NameIs(const base::RefStringW& name, const wchar_t* expected) {
-  return HtmlNameEquals(name.GetString(), name.GetLength(), expected);
+bool NameIs(std::wstring_view name, const wchar_t* expected) {
+  return HtmlNameEquals(name.data(), static_cast<int>(name.size()), expected);
 }
 
 // Whether text at position starts with the ASCII word, ignoring ASCII case; never reads
@@ -89,11 +91,11 @@ bool SkipScript(HtmlScanState& s) {
   return false;
 }
 
-int ParseEndTag(HtmlScanState& s, base::RefStringW& tagName) {
+int ParseEndTag(HtmlScanState& s, std::wstring_view& tagName) {
   const int start = s.position;  // on the "/"
   s.position = HtmlRunEnd(s, HtmlRun::kTagName, s.position + 1);
   if (s.position >= s.length) return -1;
-  tagName.Assign(s.text + start, s.position - start);
+  tagName = std::wstring_view(s.text + start, static_cast<size_t>(s.position - start));
   s.position = HtmlRunEnd(s, HtmlRun::kTagEnd, s.position);
   if (s.position >= s.length) return -1;
   ++s.position;
@@ -107,12 +109,12 @@ void AddRecord(std::vector<HtmlLink>& links, LinkType type, base::RefStringW url
   links.push_back(std::move(link));
 }
 
-int ParseStartTag(HtmlScanState& s, std::vector<HtmlLink>& links, base::RefStringW& tagName,
+int ParseStartTag(HtmlScanState& s, std::vector<HtmlLink>& links, std::wstring_view& tagName,
                   HtmlTagAttributes& tag) {
   if (TokenizeTag(s, tag) < 0) return -1;
   const wchar_t* name = s.text + tag.name.position;
   const int length = tag.name.length;
-  tagName.Assign(name, length);
+  tagName = std::wstring_view(name, static_cast<size_t>(length));
   if (HtmlNameEquals(name, length, L"a")) {
     // An anchor always gets its record: its text and images belong to it even without href.
     AddRecord(links, LinkType::Anchor, GetHtmlAttribute(tag, L"href"));
@@ -139,17 +141,10 @@ int ParseStartTag(HtmlScanState& s, std::vector<HtmlLink>& links, base::RefStrin
   return 0;
 }
 
-}  // namespace
-
-bool IsHtmlTagStart(const HtmlScanState& s) {
-  if (s.position >= s.length) return false;
-  const wchar_t c = s.text[s.position];
-  return IsAsciiLetter(c) || c == L'/' || c == L'!' || c == L'?';
-}
-
-int ParseHtmlTag(HtmlScanState& s, std::vector<HtmlLink>& links, base::RefStringW& tagName,
-                 HtmlTagAttributes& tag) {
-  tagName.Empty();
+// ParseHtmlTag with the name left in the text: a stretch of it.
+int ParseTag(HtmlScanState& s, std::vector<HtmlLink>& links, std::wstring_view& tagName,
+             HtmlTagAttributes& tag) {
+  tagName = std::wstring_view();
   tag.text = s.text;
   tag.count = 0;
   tag.name = HtmlTextSpan();
@@ -165,6 +160,48 @@ int ParseHtmlTag(HtmlScanState& s, std::vector<HtmlLink>& links, base::RefString
   return ParseStartTag(s, links, tagName, tag);
 }
 
+// An open anchor's text: the stretches between its tags, joined once when it ends.
+class AnchorText {
+ public:
+  void Add(int from, int to) {
+    if (to <= from) return;
+    pieces_.push_back({from, to - from});
+    length_ += to - from;
+  }
+  base::RefStringW Take(const wchar_t* text) {
+    base::RefStringW joined;
+    joined.Preallocate(length_);
+    for (const HtmlTextSpan& piece : pieces_) joined.Append(text + piece.position, piece.length);
+    pieces_.clear();
+    length_ = 0;
+    return joined;
+  }
+  void Clear() {
+    pieces_.clear();
+    length_ = 0;
+  }
+
+ private:
+  std::vector<HtmlTextSpan> pieces_;
+  int length_ = 0;
+};
+
+}  // namespace
+
+bool IsHtmlTagStart(const HtmlScanState& s) {
+  if (s.position >= s.length) return false;
+  const wchar_t c = s.text[s.position];
+  return IsAsciiLetter(c) || c == L'/' || c == L'!' || c == L'?';
+}
+
+int ParseHtmlTag(HtmlScanState& s, std::vector<HtmlLink>& links, base::RefStringW& tagName,
+                 HtmlTagAttributes& tag) {
+  std::wstring_view name;
+  const int result = ParseTag(s, links, name, tag);
+  tagName.Assign(name.data(), static_cast<int>(name.size()));
+  return result;
+}
+
 int ExtractHtmlLinks(const wchar_t* text, int length, std::vector<HtmlLink>& links) {
   if (!text) return -1;
   HtmlScanState s;
@@ -173,9 +210,9 @@ int ExtractHtmlLinks(const wchar_t* text, int length, std::vector<HtmlLink>& lin
 
   bool inAnchor = false;
   size_t anchor = 0;
-  base::RefStringW collected;  // the open anchor's text so far, grown piece by piece
+  AnchorText collected;  // the open anchor's text so far
   int lastTagEnd = 0;
-  base::RefStringW tagName;
+  std::wstring_view tagName;
   HtmlTagAttributes tag;
   // While a tag attempt starts before the furthest position a failed one looked at, it
   // reads through the memo.
@@ -193,14 +230,14 @@ int ExtractHtmlLinks(const wchar_t* text, int length, std::vector<HtmlLink>& lin
       memo.Clear();
     }
     s.reach = s.position;
-    if (ParseHtmlTag(s, links, tagName, tag) < 0) {
+    if (ParseTag(s, links, tagName, tag) < 0) {
       // A tag that cannot be read is text: its "<" counts like any other character.
       if (s.reach + 1 > failedReach) failedReach = s.reach + 1;
       s.position = open + 1;
       continue;
     }
     BAITWARD_DCHECK(s.position > open && s.position <= s.length);
-    if (inAnchor) collected.Append(text + lastTagEnd, open - lastTagEnd);
+    if (inAnchor) collected.Add(lastTagEnd, open);
     lastTagEnd = s.position;
 
     if (NameIs(tagName, L"img")) {
@@ -214,14 +251,14 @@ int ExtractHtmlLinks(const wchar_t* text, int length, std::vector<HtmlLink>& lin
     } else if (NameIs(tagName, L"form")) {
       if (inAnchor) links[anchor].formInAnchor = true;
     } else if (NameIs(tagName, L"a")) {
-      if (inAnchor) links[anchor].text = collected;
-      collected.Empty();
+      if (inAnchor) links[anchor].text = collected.Take(text);
+      collected.Clear();
       BAITWARD_DCHECK(!links.empty());  // an anchor always gets its record
       anchor = links.size() - 1;
       inAnchor = true;
     } else if (NameIs(tagName, L"/a")) {
-      if (inAnchor) links[anchor].text = collected;
-      collected.Empty();
+      if (inAnchor) links[anchor].text = collected.Take(text);
+      collected.Clear();
       inAnchor = false;
     }
   }

@@ -24,6 +24,45 @@ bool Skip(HtmlScanState& s, HtmlRun kind) {
 
 }  // namespace
 
+namespace {
+
+// The end of the stretch of kind in text[from, limit): one loop per kind, its test inline.
+template <typename Ends>
+int ScanTo(const wchar_t* text, int from, int limit, Ends ends) {
+  while (from < limit && !ends(text[from])) ++from;
+  return from;
+}
+
+int ScanRun(const wchar_t* text, int from, int limit, HtmlRun kind) {
+  switch (kind) {
+    case HtmlRun::kTagName:
+      return ScanTo(text, from, limit, [](wchar_t c) { return !IsAsciiLetterOrDigit(c); });
+    case HtmlRun::kSpace:
+      return ScanTo(text, from, limit, [](wchar_t c) { return !IsTagSpace(c); });
+    case HtmlRun::kSpaceOrSlash:
+      return ScanTo(text, from, limit, [](wchar_t c) { return !IsTagSpace(c) && c != L'/'; });
+    case HtmlRun::kAttributeName:
+      return ScanTo(text, from, limit, [](wchar_t c) {
+        return IsTagSpace(c) || c == L'=' || c == L'>' || c == L'/';
+      });
+    case HtmlRun::kValue:
+      return ScanTo(text, from, limit, [](wchar_t c) { return IsTagSpace(c) || c == L'>'; });
+    case HtmlRun::kDoubleQuoted:
+      return ScanTo(text, from, limit, [](wchar_t c) { return c == L'"'; });
+    case HtmlRun::kSingleQuoted:
+      return ScanTo(text, from, limit, [](wchar_t c) { return c == L'\''; });
+    case HtmlRun::kTagEnd:
+      return ScanTo(text, from, limit, [](wchar_t c) { return c == L'>'; });
+    case HtmlRun::kTagEndOrQuote:
+      return ScanTo(text, from, limit,
+                    [](wchar_t c) { return c == L'>' || c == L'"' || c == L'\''; });
+    case HtmlRun::kCount: break;
+  }
+  return from;
+}
+
+}  // namespace
+
 bool EndsHtmlRun(HtmlRun kind, wchar_t c) {
   switch (kind) {
     case HtmlRun::kTagName: return !IsAsciiLetterOrDigit(c);
@@ -48,8 +87,7 @@ int HtmlRunMemo::End(const wchar_t* text, int length, HtmlRun kind, int from) {
   auto next = runs.upper_bound(from);  // the first known stretch ending behind from
   if (next != runs.end() && next->second <= from) return next->first;
   const int limit = next != runs.end() ? next->second : length;
-  int i = from;
-  while (i < limit && !EndsHtmlRun(kind, text[i])) ++i;
+  const int i = ScanRun(text, from, limit, kind);
   if (next != runs.end() && i == limit) {
     next->second = from;  // ran into the known stretch: it starts here now
     return next->first;
@@ -100,8 +138,7 @@ int HtmlRunEnd(HtmlScanState& s, HtmlRun kind, int from) {
   if (s.memo && s.inside_failed_tag) {
     end = s.memo->End(s.text, s.length, kind, from);
   } else {
-    end = from;
-    while (end < s.length && !EndsHtmlRun(kind, s.text[end])) ++end;
+    end = ScanRun(s.text, from, s.length, kind);
   }
   if (end > s.reach) s.reach = end;
   return end;

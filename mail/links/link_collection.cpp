@@ -9,16 +9,52 @@
 
 namespace mail {
 
-bool LinkCollection::EntryKey::operator==(const EntryKey& other) const {
-  return domain == other.domain && has_text == other.has_text && target == other.target &&
-         text == other.text;
-}
-
-size_t LinkCollection::EntryKeyHash::operator()(const EntryKey& key) const {
+size_t LinkCollection::HashOf(const EntryKey& key) {
   size_t h = std::hash<const void*>()(key.domain);
   h = h * 31 + std::hash<std::wstring_view>()(key.target);
   h = h * 31 + std::hash<std::wstring_view>()(key.text);
   return h * 2 + (key.has_text ? 1 : 0);
+}
+
+LinkEntry* LinkCollection::FindEntry(const EntryKey& key, size_t hash) const {
+  if (entry_buckets_.empty()) return nullptr;
+  for (LinkEntry* entry = entry_buckets_[hash & (entry_buckets_.size() - 1)]; entry;
+       entry = entry->next_in_bucket_) {
+    if (entry->hash_ == hash && entry->domain_ == key.domain && entry->has_text_ == key.has_text &&
+        entry->Target() == key.target && entry->Text() == key.text) {
+      return entry;
+    }
+  }
+  return nullptr;
+}
+
+LinkEntry* LinkCollection::NewEntry(const EntryKey& key, size_t hash, LinkFlags flags) {
+  if (entries_in_last_block_ == kEntriesPerBlock) {
+    entry_blocks_.emplace_back(new LinkEntry[kEntriesPerBlock]);
+    entries_in_last_block_ = 0;
+  }
+  LinkEntry* entry = &entry_blocks_.back()[entries_in_last_block_++];
+  entry->Set(key.domain, key.target, key.text, key.has_text, flags, next_link_index_++);
+  entry->hash_ = hash;
+
+  // Grown to twice the buckets when the entries outnumber them.
+  if (static_cast<size_t>(link_count_) + 1 > entry_buckets_.size()) {
+    std::vector<LinkEntry*> grown(entry_buckets_.empty() ? 64 : entry_buckets_.size() * 2, nullptr);
+    for (LinkEntry* chain : entry_buckets_) {
+      while (chain) {
+        LinkEntry* next = chain->next_in_bucket_;
+        LinkEntry*& bucket = grown[chain->hash_ & (grown.size() - 1)];
+        chain->next_in_bucket_ = bucket;
+        bucket = chain;
+        chain = next;
+      }
+    }
+    entry_buckets_.swap(grown);
+  }
+  LinkEntry*& bucket = entry_buckets_[hash & (entry_buckets_.size() - 1)];
+  entry->next_in_bucket_ = bucket;
+  bucket = entry;
+  return entry;
 }
 
 LinkCollection::LinkCollection() = default;
@@ -55,7 +91,7 @@ bool LinkCollection::HasLink(const wchar_t* target, const wchar_t* text,
   if (found == domain_index_.end()) return false;
   EntryKey key{found->second, target, text ? std::wstring_view(text) : std::wstring_view(),
                text != nullptr};
-  return entry_index_.count(key) != 0;
+  return FindEntry(key, HashOf(key)) != nullptr;
 }
 
 bool LinkCollection::AddLink(const wchar_t* target, const wchar_t* text, LinkFlags given,
@@ -77,9 +113,9 @@ bool LinkCollection::AddLink(const wchar_t* target, const wchar_t* text, LinkFla
 
   EntryKey key{record, target, text ? std::wstring_view(text) : std::wstring_view(),
                text != nullptr};
-  auto repeated = entry_index_.find(key);
-  if (repeated != entry_index_.end()) {
-    ++repeated->second->count_;
+  const size_t hash = HashOf(key);
+  if (LinkEntry* repeated = FindEntry(key, hash)) {
+    ++repeated->count_;
     return true;
   }
 
@@ -89,15 +125,13 @@ bool LinkCollection::AddLink(const wchar_t* target, const wchar_t* text, LinkFla
   if (LinkTextNamesOtherHost(where, text)) flags |= kLinkTextNamesOtherDomain;
   if (IsNonStandardPort(where.port)) flags |= kLinkNonStandardPort;
 
-  std::unique_ptr<LinkEntry> entry(new LinkEntry(target, text, flags, next_link_index_++));
-  LinkEntry* raw = entry.get();
-  record->entries_.push_back(std::move(entry));
+  LinkEntry* raw = NewEntry(key, hash, flags);
+  if (record->entries_.empty()) record->entries_.reserve(8);
+  record->entries_.push_back(raw);
   ++record->link_count_;
   record->flags_ &= record->HasDomain() ? flags : (flags | kLinkNoDomain);
   ++link_count_;
-  stored_units_ += raw->target_.size() + raw->text_.size();
-  // The key must point at the entry's own copies, which live as long as the collection.
-  entry_index_.emplace(EntryKey{record, raw->target_, raw->text_, raw->has_text_}, raw);
+  stored_units_ += key.target.size() + key.text.size();
   return true;
 }
 
@@ -154,7 +188,7 @@ bool LinkCollection::NextLinkOfDomain(LinkDomain* domain, const LinkEntry** entr
     *entry = nullptr;
     return false;
   }
-  *entry = domain->entries_[link_cursor_++].get();
+  *entry = domain->entries_[link_cursor_++];
   return true;
 }
 
@@ -170,8 +204,8 @@ LinkDomain* LinkCollection::FindDomain(const wchar_t* domain) const {
 const LinkEntry* LinkCollection::FindLink(const wchar_t* target, const wchar_t* text) const {
   if (!target) return nullptr;
   for (const LinkEntry* entry : listed_links_) {
-    bool same_text = text ? (entry->has_text_ && entry->text_ == text) : !entry->has_text_;
-    if (entry->target_ == target && same_text) return entry;
+    bool same_text = text ? (entry->has_text_ && entry->Text() == text) : !entry->has_text_;
+    if (entry->Target() == target && same_text) return entry;
   }
   return nullptr;
 }

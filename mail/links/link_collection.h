@@ -78,18 +78,26 @@ class LinkCollection {
     std::wstring_view target;
     std::wstring_view text;
     bool has_text;
-    bool operator==(const EntryKey& other) const;
   };
-  struct EntryKeyHash {
-    size_t operator()(const EntryKey& key) const;
-  };
+  static size_t HashOf(const EntryKey& key);
+  // The entry with that key; null when there is none.
+  LinkEntry* FindEntry(const EntryKey& key, size_t hash) const;
+  // A new entry in the current block, indexed under its key.
+  LinkEntry* NewEntry(const EntryKey& key, size_t hash, LinkFlags flags);
 
   LinkDomain* NewDomain(std::wstring host, size_t domain_start, bool has_domain);
+
+  // Entries live in blocks of this many, so that a link costs no allocation of its own.
+  static constexpr size_t kEntriesPerBlock = 32;
 
   std::vector<std::unique_ptr<LinkDomain>> domains_;
   // Both indexes point into the records they find, which never move or change their keys.
   std::unordered_map<std::wstring_view, LinkDomain*> domain_index_;
-  std::unordered_map<EntryKey, LinkEntry*, EntryKeyHash> entry_index_;
+  // Entries by key, chained through the entries (a power of two of buckets, at least one
+  // per entry).
+  std::vector<LinkEntry*> entry_buckets_;
+  std::vector<std::unique_ptr<LinkEntry[]>> entry_blocks_;
+  size_t entries_in_last_block_ = kEntriesPerBlock;
   std::vector<const LinkEntry*> listed_links_;
 
   // Cursors: links of a domain, (domain, host) pairs, domains, the flat list.

@@ -4,9 +4,17 @@
 
 namespace mail {
 
-LinkEntry::LinkEntry(const wchar_t* target, const wchar_t* text, LinkFlags flags, int32_t index)
-    : target_(target), has_text_(text != nullptr), flags_(flags), index_(index) {
-  if (text) text_ = text;
+void LinkEntry::Set(const LinkDomain* domain, std::wstring_view target, std::wstring_view text,
+                    bool hasText, LinkFlags flags, int32_t index) {
+  texts_.reserve(target.size() + 1 + text.size());
+  texts_.assign(target);
+  texts_.push_back(L'\0');
+  texts_.append(text);
+  text_start_ = target.size() + 1;
+  has_text_ = hasText;
+  flags_ = flags;
+  index_ = index;
+  domain_ = domain;
 }
 
 LinkDomain::LinkDomain(std::wstring host, size_t domain_start)
@@ -28,7 +36,7 @@ bool LinkDomain::NextLink(const LinkEntry** entry) {
     *entry = nullptr;
     return false;
   }
-  *entry = entries_[cursor_++].get();
+  *entry = entries_[cursor_++];
   return true;
 }
 

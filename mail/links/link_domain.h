@@ -19,13 +19,15 @@ class DomainDisplayRecord {
 };
 inline DomainDisplayRecord::~DomainDisplayRecord() = default;
 
+class LinkDomain;
+
 class LinkEntry {
  public:
   // How often the same target and text occurred in the mail.
   int32_t GetCount() const { return count_; }
-  const wchar_t* GetTarget() const { return target_.c_str(); }
+  const wchar_t* GetTarget() const { return texts_.c_str(); }
   // Null only when the caller gave no text.
-  const wchar_t* GetText() const { return has_text_ ? text_.c_str() : nullptr; }
+  const wchar_t* GetText() const { return has_text_ ? texts_.c_str() + text_start_ : nullptr; }
   bool IsMarked() const { return marked_ != 0; }
   LinkFlags GetFlags() const { return flags_; }
   // The order in which distinct links were added to the collection, from 0.
@@ -33,15 +35,28 @@ class LinkEntry {
 
  private:
   friend class LinkCollection;
-  LinkEntry(const wchar_t* target, const wchar_t* text, LinkFlags flags, int32_t index);
+  // Entries are made in blocks by their collection and filled by Set.
+  LinkEntry() = default;
+  void Set(const LinkDomain* domain, std::wstring_view target, std::wstring_view text,
+           bool hasText, LinkFlags flags, int32_t index);
+  std::wstring_view Target() const { return std::wstring_view(texts_.data(), text_start_ - 1); }
+  std::wstring_view Text() const {
+    return std::wstring_view(texts_.data() + text_start_, texts_.size() - text_start_);
+  }
 
   int32_t count_ = 1;
-  std::wstring target_;
-  std::wstring text_;
+  // The target, a zero and the text (empty when none was given), in one block.
+  std::wstring texts_;
+  size_t text_start_ = 1;
   bool has_text_ = false;
   uint8_t marked_ = 0;
   LinkFlags flags_ = 0;
   int32_t index_ = 0;
+  // The collection's index of entries: the entry's domain and key hash, and the next entry
+  // of its hash bucket.
+  const LinkDomain* domain_ = nullptr;
+  size_t hash_ = 0;
+  LinkEntry* next_in_bucket_ = nullptr;
 };
 
 class LinkDomain {
@@ -71,7 +86,7 @@ class LinkDomain {
   bool NextLink(const LinkEntry** entry);
 
   // Entry by position in adding order (0 <= i < GetLinkCount()).
-  const LinkEntry* GetLink(int32_t i) const { return entries_[static_cast<size_t>(i)].get(); }
+  const LinkEntry* GetLink(int32_t i) const { return entries_[static_cast<size_t>(i)]; }
 
  private:
   friend class LinkCollection;
@@ -85,7 +100,7 @@ class LinkDomain {
   std::wstring host_;
   std::unique_ptr<DomainDisplayRecord> display_record_;
   LinkFlags flags_ = kLinkDomainInitialFlags;
-  std::vector<std::unique_ptr<LinkEntry>> entries_;
+  std::vector<LinkEntry*> entries_;  // owned by the collection
   size_t cursor_ = 0;
 };
 

@@ -45,14 +45,28 @@ int Find(const RefStringW& s, const wchar_t* needle, int from) {
   return -1;
 }
 
-RefStringW DecodeText(const RefStringW& raw) {
-  RefStringW decoded;
-  DecodeHtmlEntities(raw.GetString(), raw.GetLength(), decoded);
-  NormalizeWhitespace(decoded);
-  return decoded;
+// Whether URL decoding would change the text: only "%" and "+" do.
+bool HasUrlEscapes(const RefStringW& s) {
+  const wchar_t* p = s.GetString();
+  for (int i = 0, n = s.GetLength(); i < n; ++i) {
+    if (p[i] == L'%' || p[i] == L'+') return true;
+  }
+  return false;
 }
 
-RefStringW DecodeUrl(const RefStringW& raw) { return DecodeText(base::UrlDecode(raw)); }
+// The decoded target (escapes, then references and blanks) and the target as written
+// (references and blanks only), on which its host is found. The record's own text becomes
+// the written form; without escapes both are the same text.
+void DecodeTarget(RefStringW& record, RefStringW* url) {
+  if (HasUrlEscapes(record)) {
+    base::UrlDecode(record, url);  // into the block url kept from the last link
+    DecodeLinkText(*url);
+    DecodeLinkText(record);
+  } else {
+    DecodeLinkText(record);
+    *url = record;
+  }
+}
 
 LinkFlags FlagsOfElement(const HtmlLink& record) {
   LinkFlags flags = 0;
@@ -144,9 +158,12 @@ struct ShownText {
   LinkFlags flags;
 };
 
-ShownText TextOf(const HtmlLink& record, const RefStringW& text, LinkFlags flags) {
+ShownText TextOf(HtmlLink& record, const RefStringW& text, LinkFlags flags) {
   if (text.GetLength() > 0) return {text, flags | kLinkOwnText};
-  if (record.imageInAnchor) return {DecodeText(record.imageText), flags | kLinkImageText};
+  if (record.imageInAnchor) {
+    DecodeLinkText(record.imageText);
+    return {record.imageText, flags | kLinkImageText};
+  }
   return {RefStringW(), flags};
 }
 
@@ -166,21 +183,26 @@ void EvaluateHtmlLinks(LinkCollection& links, const wchar_t* html, int length) {
   const size_t budget = kStoredTextFactor * static_cast<size_t>(length) + kStoredTextSlack;
 
   DocumentBase documentBase;
-  for (const HtmlLink& record : records) {
-    const RefStringW url = DecodeUrl(record.url);
-    if (url.GetLength() == 0) continue;
+  // One host split, reused from link to link.
+  HostAndDomain where;
+  RefStringW url;
+  for (HtmlLink& record : records) {
     // Hosts are found as a browser finds them: before the escapes are decoded.
-    const RefStringW written = DecodeText(record.url);
+    DecodeTarget(record.url, &url);
+    if (url.GetLength() == 0) continue;
+    const RefStringW& written = record.url;
     if (record.type == LinkType::Base) {
       if (IsWebAddress(url)) SetBase(documentBase, url, written);
       continue;
     }
     const LinkFlags flags = FlagsOfElement(record);
-    const RefStringW text = DecodeText(record.text);
+    DecodeLinkText(record.text);
+    const RefStringW& text = record.text;
 
     if (StartsWithNoCase(url, L"mailto")) continue;
     if (IsWebAddress(url)) {
-      AddShown(links, url, TextOf(record, text, flags), SplitHostAndDomain(written.GetString()));
+      SplitHostAndDomain(written.GetString(), &where);
+      AddShown(links, url, TextOf(record, text, flags), where);
     } else if (StartsWithNoCase(url, L"javascript:")) {
       const int start = Find(url, L"http:", 0);
       if (start < 0) continue;
@@ -191,8 +213,8 @@ void EvaluateHtmlLinks(LinkCollection& links, const wchar_t* html, int length) {
     } else if (Find(url, L":", 0) >= 0) {
       continue;  // another scheme
     } else if (url.GetString()[0] == L'#') {
-      AddShown(links, url, TextOf(record, text, flags | kLinkInPage),
-               SplitHostAndDomain(written.GetString()));
+      SplitHostAndDomain(written.GetString(), &where);
+      AddShown(links, url, TextOf(record, text, flags | kLinkInPage), where);
     } else {
       const ShownText shown = TextOf(record, text, flags);
       const size_t textUnits = static_cast<size_t>(shown.text.GetLength());

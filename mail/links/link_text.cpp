@@ -1,6 +1,9 @@
 #include "mail/links/link_text.h"
 
+#include <cstring>
+
 #include "foundation/base/dcheck.h"
+#include "mail/links/html_entities.h"
 
 namespace mail {
 
@@ -14,11 +17,21 @@ bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
 void NormalizeWhitespace(base::RefStringW& text) {
   const int length = text.GetLength();
   if (length == 0) return;
-  const wchar_t* src = text.GetString();
   base::RefStringW result;
   wchar_t* dst = result.GetBuffer(length + 1);
+  result.ReleaseBuffer(NormalizeWhitespaceTo(text.GetString(), length, dst));
+  text = std::move(result);
+}
+
+int NormalizeWhitespaceTo(const wchar_t* src, int length, wchar_t* dst) {
+  // A blank run gives at most one space and a break nothing, so dst may be src.
   int n = 0;
   int i = 0;
+  if (dst == src) {
+    // In place, the text before the first blank or break stays as it is.
+    while (i < length && !IsLineBreak(src[i]) && !IsBlank(src[i])) ++i;
+    n = i;
+  }
   while (i < length) {
     const wchar_t c = src[i];
     if (IsLineBreak(c)) {
@@ -34,9 +47,32 @@ void NormalizeWhitespace(base::RefStringW& text) {
       ++i;
     }
   }
-  BAITWARD_DCHECK(n <= length);  // the text never grows: the lent buffer holds it
-  result.ReleaseBuffer(n);
-  text = std::move(result);
+  BAITWARD_DCHECK(n <= length);  // the text never grows: a buffer of its length holds it
+  return n;
+}
+
+void DecodeLinkText(base::RefStringW& text) {
+  const int length = text.GetLength();
+  if (length == 0) return;
+  const wchar_t* before = text.GetString();
+  wchar_t* chars = text.GetBuffer(length + 1);
+  // A block shared with another string is not written: the string got a new one, and the
+  // text is still there in the old block, which the other string keeps.
+  if (chars != before) std::memcpy(chars, before, static_cast<size_t>(length) * sizeof(wchar_t));
+  int n = DecodeHtmlEntitiesTo(chars, length, chars);
+  n = NormalizeWhitespaceTo(chars, n, chars);
+  text.ReleaseBuffer(n);
+}
+
+base::RefStringW DecodedLinkText(const base::RefStringW& raw) {
+  base::RefStringW text;
+  const int length = raw.GetLength();
+  if (length == 0) return text;
+  wchar_t* chars = text.GetBuffer(length + 1);
+  int n = DecodeHtmlEntitiesTo(raw.GetString(), length, chars);
+  n = NormalizeWhitespaceTo(chars, n, chars);
+  text.ReleaseBuffer(n);
+  return text;
 }
 
 }  // namespace mail

@@ -17,14 +17,14 @@ bool HasWordAt(const wchar_t* text, int length, int i, const wchar_t* word) {
   return true;
 }
 
+// The cheap test of the first letter comes before the class of the character before it.
 bool StartsUrl(const wchar_t* text, int length, int i) {
-  if (i > 0 && IsLetterOrDigit(text[i - 1])) return false;
   const wchar_t c = AsciiLower(text[i]);
+  if (c != L'h' && c != L'w') return false;
+  if (i > 0 && IsLetterOrDigit(text[i - 1])) return false;
   if (c == L'h') return HasWordAt(text, length, i, L"http:") || HasWordAt(text, length, i, L"https:");
-  if (c == L'w')
-    return HasWordAt(text, length, i, L"www.") && i + 4 < length &&
-           static_cast<unsigned>(text[i + 4]) > 0x20;
-  return false;
+  return HasWordAt(text, length, i, L"www.") && i + 4 < length &&
+         static_cast<unsigned>(text[i + 4]) > 0x20;
 }
 
 bool IsTrailingPunctuation(wchar_t c) { return c == L'.' || c == L'!' || c == L'?'; }

@@ -57,6 +57,14 @@ bool MailItem::ScanPlainText(const wchar_t* text) {
   return true;
 }
 
+void MailItem::EvaluateHtmlLinks(const wchar_t* html, int length) {
+  if (html) mail::EvaluateHtmlLinks(links_, html, length);
+}
+
+void MailItem::ScanPlainText(const wchar_t* text, int length) {
+  if (text) mail::ScanPlainText(links_, text, length);
+}
+
 bool MailItem::MarkLinks() { return links_.MarkLinks(); }
 
 void MailItem::SetText(base::RefStringA text, uint32_t headerLength) {

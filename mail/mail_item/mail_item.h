@@ -72,6 +72,10 @@ class MailItem {
  protected:
   virtual ~MailItem();
 
+  // The same for a text of known length (UTF-16 units) without zero units.
+  void EvaluateHtmlLinks(const wchar_t* html, int length);
+  void ScanPlainText(const wchar_t* text, int length);
+
   // Takes over the mail's text; its first headerLength bytes are the header block.
   void SetText(base::RefStringA text, uint32_t headerLength);
   void SetSender(base::RefStringW sender);

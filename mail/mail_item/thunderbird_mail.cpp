@@ -6,6 +6,7 @@
 
 #include "foundation/base/ansi_text.h"
 #include "mail/mail_item/header_value.h"
+#include "mail/mime/mime_char.h"
 #include "mail/mime/mime_message.h"
 
 namespace mail {
@@ -44,11 +45,23 @@ bool PartDeclaresHtml(MimeBodyPart& part) {
 }
 
 // At least one character other than the blanks and line breaks.
-bool HasContent(const std::string& text) {
-  for (char c : text) {
+bool HasContent(const char* text, size_t length) {
+  for (size_t i = 0; i < length; ++i) {
+    const char c = text[i];
     if (c != ' ' && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r') return true;
   }
   return false;
+}
+
+// The header block, "\r\n\r\n" and the body in one block.
+base::RefStringA JoinMail(const char* headers, size_t headerLength, const char* body,
+                          size_t bodyLength) {
+  base::RefStringA text;
+  text.Preallocate(static_cast<int>(headerLength + 4 + bodyLength));
+  text.Append(headers, static_cast<int>(headerLength));
+  text.Append("\r\n\r\n", 4);
+  text.Append(body, static_cast<int>(bodyLength));
+  return text;
 }
 
 }  // namespace
@@ -61,19 +74,20 @@ bool ThunderbirdMail::ExtractBody(const char* headers, const char* body, base::R
   if (!headers || !body || !bodyText) return false;
   bodyText->Empty();
   const size_t headerLength = std::strlen(headers);
-  const size_t bodyLength = std::strlen(body);
-  std::string text;
-  text.reserve(headerLength + 4 + bodyLength);
-  text.append(headers, headerLength).append("\r\n\r\n").append(body, bodyLength);
+  const base::RefStringA text = JoinMail(headers, headerLength, body, std::strlen(body));
+  return ChooseBody(text, headerLength, bodyText);
+}
 
+bool ThunderbirdMail::ChooseBody(const base::RefStringA& text, size_t headerLength,
+                                 base::RefStringA* bodyText) {
   MimeMessage message;
-  message.Load(text.data(), static_cast<int32_t>(text.size()));  // a failed load just yields less
+  message.Load(text.GetString(), text.GetLength());  // a failed load just yields less
   std::vector<MimeBodyPart*> leaves;
   message.GetLeafParts(leaves);
 
   // The header block's own type is the same for every part: read it once.
   base::RefStringA topType;
-  const bool topIsHtml = FindHeaderValue(headers, headerLength, "Content-Type", &topType) &&
+  const bool topIsHtml = FindHeaderValue(text.GetString(), headerLength, "Content-Type", &topType) &&
                          NamesHtml(topType.GetString(), static_cast<size_t>(topType.GetLength()));
 
   bool html = false;
@@ -81,15 +95,23 @@ bool ThunderbirdMail::ExtractBody(const char* headers, const char* body, base::R
   for (MimeBodyPart* leaf : leaves) {
     if (PartDeclaresHtml(*leaf)) html = true;
     if (leaf->IsText()) {
-      std::string content;
-      leaf->GetText(content);
-      const size_t zero = content.find('\0');
-      if (zero != std::string::npos) content.resize(zero);
+      // The content is looked at where the part keeps it; only the text chosen is kept, and
+      // that shares the part's block unless a zero byte cuts it.
+      const base::RefStringA* content = leaf->GetContentText();
+      const char* data = content ? content->GetString() : "";
+      const size_t length = content ? static_cast<size_t>(content->GetLength()) : 0;
+      const size_t used = static_cast<size_t>(
+          MimeChar::FindByte(data, 0, static_cast<int32_t>(length), '\0'));
+      const bool zero = used < length;
       chosen = true;
       // The first HTML part wins even when it is empty; otherwise the last part that has
       // content, so that an empty trailing part cannot hide the text before it.
-      if (html || HasContent(content)) {
-        bodyText->Assign(content.data(), static_cast<int>(content.size()));
+      if (html || HasContent(data, used)) {
+        if (content && !zero) {
+          *bodyText = *content;
+        } else {
+          bodyText->Assign(data, static_cast<int>(used));
+        }
       }
       if (html) break;
     }
@@ -103,19 +125,39 @@ bool ThunderbirdMail::ExtractBody(const char* headers, const char* body, base::R
 bool ThunderbirdMail::Fill(const char* headers, const char* body, const char* sender,
                            const char* subject, int32_t mailKey) {
   if (!headers || !*headers || !body || !*body) return false;
+  return Fill(headers, static_cast<size_t>(base::StringLengthA(headers, -1)), body,
+              std::strlen(body), sender, subject, mailKey);
+}
+
+bool ThunderbirdMail::Fill(const char* headers, size_t headersLength, const char* body,
+                           size_t bodyLength, const char* sender, const char* subject,
+                           int32_t mailKey) {
+  if (!headers || headersLength == 0 || !body || bodyLength == 0) return false;
   const bool wasHtml = IsHtml();
+  const int headerLength = static_cast<int>(headersLength);
+  base::RefStringA text = JoinMail(headers, headersLength, body, bodyLength);
   base::RefStringA bodyText;
-  if (!ExtractBody(headers, body, &bodyText)) {
+  if (!ChooseBody(text, static_cast<size_t>(headerLength), &bodyText)) {
     SetHtml(wasHtml);
     return false;
   }
 
-  const int headerLength = base::StringLengthA(headers, -1);
-  base::RefStringA text;
-  text.Preallocate(headerLength + 4 + bodyText.GetLength());
-  text.Append(headers, headerLength);
-  text.Append("\r\n\r\n", 4);
-  text.AppendString(bodyText);
+  // The mail's text is the header block, "\r\n\r\n" and the body text: written over the
+  // joined block, which the parsed message no longer needs, when the body text fits in it.
+  const int chosenLength = bodyText.GetLength();
+  const int textLength = headerLength + 4 + chosenLength;
+  // A block much larger than the text (a big attachment beside a short body) is not kept.
+  if (textLength < text.GetCapacity() && text.GetCapacity() - textLength <= textLength + 4096) {
+    char* chars = text.GetBuffer(textLength + 1);
+    std::memcpy(chars + headerLength + 4, bodyText.GetString(), static_cast<size_t>(chosenLength));
+    text.ReleaseBuffer(textLength);
+  } else {
+    text = base::RefStringA();
+    text.Preallocate(textLength);
+    text.Append(headers, headerLength);
+    text.Append("\r\n\r\n", 4);
+    text.AppendString(bodyText);
+  }
   SetText(std::move(text), static_cast<uint32_t>(headerLength));
 
   if (sender) SetSender(base::WidenAnsiText(sender, -1));
@@ -123,11 +165,12 @@ bool ThunderbirdMail::Fill(const char* headers, const char* body, const char* se
   body_text_ = bodyText;
   has_body_text_ = true;
 
-  const base::RefStringW wideBody = base::WidenAnsiText(bodyText.GetString(), bodyText.GetLength());
+  // The body text holds no zero byte (the choice cut it at the first): its length is known.
+  const base::RefStringW wideBody = base::WidenAnsiText(bodyText.GetString(), chosenLength);
   if (IsHtml()) {
-    EvaluateHtmlLinks(wideBody.GetString());
+    EvaluateHtmlLinks(wideBody.GetString(), wideBody.GetLength());
   } else {
-    ScanPlainText(wideBody.GetString());
+    ScanPlainText(wideBody.GetString(), wideBody.GetLength());
   }
 
   // The same rule as the component's for a selected mail, over the same header block.

@@ -2,6 +2,7 @@
 // side hands over: the header block, the raw body, the sender and subject lines and the key.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "foundation/base/ref_string.h"
@@ -19,6 +20,10 @@ class ThunderbirdMail : public MailItem {
   // a failed fill is kept.
   bool Fill(const char* headers, const char* body, const char* sender, const char* subject,
             int32_t mailKey);
+  // The same for a caller that has measured headers and body already: headerLength and
+  // bodyLength are their lengths up to their terminating zeros.
+  bool Fill(const char* headers, size_t headerLength, const char* body, size_t bodyLength,
+            const char* sender, const char* subject, int32_t mailKey);
 
   // The text of the first HTML text part, else of the last text part; sets the HTML flag.
   // False when the mail has no text part.
@@ -32,6 +37,10 @@ class ThunderbirdMail : public MailItem {
   ~ThunderbirdMail() override;
 
  private:
+  // ExtractBody over the joined text (header block, "\r\n\r\n", body) whose header block
+  // is headerLength bytes long.
+  bool ChooseBody(const base::RefStringA& text, size_t headerLength, base::RefStringA* bodyText);
+
   base::RefStringA body_text_;
   bool has_body_text_ = false;
   int32_t mail_key_ = 0;

@@ -13,8 +13,9 @@ MimeBodyPart::~MimeBodyPart() = default;
 
 void MimeBodyPart::Clear() {
   parts_.clear();
-  content_.clear();
+  content_.Empty();
   content_length_ = 0;
+  has_content_ = false;
   unsplit_ = false;
   MimeHeader::Clear();
 }
@@ -56,14 +57,19 @@ bool MimeBodyPart::DecodeContent(const char* text, int32_t length) {
   coder->SetInput(text, length, false);
   const int64_t bound = std::max<int64_t>(coder->GetDecodeLength(), 0);
   if (bound + 4 > INT32_MAX) return false;
-  std::vector<char> buffer(static_cast<size_t>(bound) + 4);
-  // One byte of the spare room always stays free for the terminating zero.
-  const int32_t written = coder->GetOutput(buffer.data(), static_cast<int32_t>(bound) + 3);
-  if (written < 0) return false;
-  buffer[static_cast<size_t>(written)] = 0;
-  buffer.resize(static_cast<size_t>(written) + 1);
+  // Decoded straight into the content's own block. One byte of the spare room always stays
+  // free for the terminating zero.
+  base::RefStringA buffer;
+  char* out = buffer.GetBuffer(static_cast<int>(bound) + 4);
+  const int32_t written = coder->GetOutput(out, static_cast<int32_t>(bound) + 3);
+  if (written < 0) {
+    buffer.ReleaseBuffer(0);
+    return false;
+  }
+  buffer.ReleaseBuffer(written);
   content_ = std::move(buffer);
   content_length_ = written;
+  has_content_ = true;
   return true;
 }
 
@@ -105,27 +111,28 @@ bool MimeBodyPart::LoadPart(const char* text, int32_t length) {
 }
 
 int32_t MimeBodyPart::GetText(std::string& text) const {
-  if (content_.empty()) return 0;
-  text.assign(content_.data(), static_cast<size_t>(content_length_));
+  if (!has_content_) return 0;
+  text.assign(content_.GetString(), static_cast<size_t>(content_length_));
   return content_length_;
 }
 
 int32_t MimeBodyPart::SetText(const char* text, int32_t length) {
   if (text == nullptr || length < 0) return -1;
   if (length == 0) length = static_cast<int32_t>(std::strlen(text));
-  content_.clear();
+  content_.Empty();
   content_length_ = 0;
+  has_content_ = false;
   if (length == 0) return 0;
-  content_.assign(text, text + length);
-  content_.push_back(0);
+  content_.Assign(text, length);
   content_length_ = length;
+  has_content_ = true;
   return length;
 }
 
 int32_t MimeBodyPart::GetContent(char* buffer, int32_t size) const {
-  if (buffer == nullptr || size <= 0 || content_.empty()) return 0;
+  if (buffer == nullptr || size <= 0 || !has_content_) return 0;
   const int32_t n = std::min(size, content_length_);
-  std::memcpy(buffer, content_.data(), static_cast<size_t>(n));
+  std::memcpy(buffer, content_.GetString(), static_cast<size_t>(n));
   return n;
 }
 

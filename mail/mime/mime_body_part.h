@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/ref_string.h"
 #include "mail/mime/mime_header.h"
 
 namespace mail {
@@ -38,6 +39,9 @@ class MimeBodyPart : public MimeHeader {
   // The content becomes a copy of the text (length 0: up to its terminating zero). The
   // length, or -1 for a null text or a negative length.
   int32_t SetText(const char* text, int32_t length = 0);
+  // The content itself (zero bytes included), shared rather than copied; null without
+  // content. Valid until the part changes.
+  const base::RefStringA* GetContentText() const { return has_content_ ? &content_ : nullptr; }
   // Copies as much of the content as fits; the bytes copied.
   int32_t GetContent(char* buffer, int32_t size) const;
 
@@ -80,8 +84,9 @@ class MimeBodyPart : public MimeHeader {
   bool StoreTo(MimeTextWriter& writer) const;
   void CollectLeaves(std::vector<MimeBodyPart*>& list, bool namedOnly);
 
-  std::vector<char> content_;  // the content and a terminating zero; empty without content
+  base::RefStringA content_;  // the content (terminated by a zero)
   int32_t content_length_ = 0;
+  bool has_content_ = false;  // false: no content, as opposed to an empty one
   std::list<std::unique_ptr<MimeBodyPart>> parts_;
   int32_t nesting_ = 0;   // multipart levels above this part
   bool unsplit_ = false;  // a multipart part left whole at the nesting limit

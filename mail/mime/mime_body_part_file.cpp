@@ -22,12 +22,13 @@ bool MimeBodyPart::ReadFromFile(const char* path) {
     if (file.eof()) break;
   }
   if (file.bad()) return false;
-  content_.clear();
+  content_.Empty();
   content_length_ = 0;
+  has_content_ = false;
   if (!bytes.empty()) {
+    content_.Assign(bytes.data(), static_cast<int>(bytes.size()));
     content_length_ = static_cast<int32_t>(bytes.size());
-    bytes.push_back(0);
-    content_ = std::move(bytes);
+    has_content_ = true;
   }
   const std::string fullPath(path);
   const size_t slash = fullPath.rfind('\\');
@@ -37,12 +38,12 @@ bool MimeBodyPart::ReadFromFile(const char* path) {
 
 bool MimeBodyPart::WriteToFile(const char* path) const {
   if (path == nullptr) return false;
-  if (content_.empty()) return true;
+  if (!has_content_) return true;
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file) return false;
   for (int32_t done = 0; done < content_length_ && file;) {
     const int32_t n = std::min(kBlockSize, content_length_ - done);
-    file.write(content_.data() + done, n);
+    file.write(content_.GetString() + done, n);
     done += n;
   }
   file.close();

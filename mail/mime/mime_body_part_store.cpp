@@ -18,9 +18,9 @@ bool EndsWithLineBreak(const std::string& text) {
 }  // namespace
 
 std::string MimeBodyPart::EncodeContent() const {
-  if (content_.empty()) return std::string();
+  if (!has_content_) return std::string();
   std::unique_ptr<MimeCoder> coder = CreateTransferCoder(GetTransferEncoding());
-  coder->SetInput(content_.data(), content_length_, true);
+  coder->SetInput(content_.GetString(), content_length_, true);
   return RunCoder(*coder);
 }
 
@@ -73,7 +73,10 @@ bool MimeBodyPart::AttachMessage(const MimeMessage& message) {
   const int32_t written = message.Store(text.data(), length);
   if (written < 0) return false;
   SetText(text.data(), written);
-  if (written == 0) content_.clear();
+  if (written == 0) {
+    content_.Empty();
+    has_content_ = false;
+  }
   const char* type = GetContentType();
   if (type == nullptr || !MimeChar::StartsWithNoCase(type, "message")) {
     SetContentType("message/rfc822");
@@ -82,8 +85,8 @@ bool MimeBodyPart::AttachMessage(const MimeMessage& message) {
 }
 
 int32_t MimeBodyPart::GetAttachedMessage(MimeMessage& message) const {
-  if (content_.empty()) return 0;
-  return message.Load(content_.data(), content_length_);
+  if (!has_content_) return 0;
+  return message.Load(content_.GetString(), content_length_);
 }
 
 }  // namespace mail

@@ -1,5 +1,7 @@
 #include "mail/mime/mime_char.h"
 
+#include <cstring>
+
 #include <cstdint>
 
 #include "foundation/base/ascii_char.h"
@@ -52,6 +54,20 @@ bool IsSpace(char c) { return Has(c, kSpace); }
 bool IsAlnum(char c) { return Has(c, kAlnum); }
 bool IsPunct(char c) { return Has(c, kPunct); }
 bool IsSpecial(char c) { return Has(c, kSpecial); }
+int32_t FindByte(const char* text, int32_t from, int32_t length, char c) {
+  const uint32_t pattern = 0x01010101u * static_cast<unsigned char>(c);
+  int32_t i = from;
+  for (; i + 8 <= length; i += 8) {
+    uint32_t words[2];
+    std::memcpy(words, text + i, 8);
+    const uint32_t x = words[0] ^ pattern;  // a zero byte where the byte is c
+    const uint32_t y = words[1] ^ pattern;
+    if (((x - 0x01010101u) & ~x & 0x80808080u) | ((y - 0x01010101u) & ~y & 0x80808080u)) break;
+  }
+  while (i < length && text[i] != c) ++i;
+  return i;
+}
+
 bool IsHexDigit(char c) { return Has(c, kHex); }
 
 int HexValue(char c) {

@@ -3,6 +3,7 @@
 // parameter values).
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace mail {
@@ -21,6 +22,10 @@ bool IsHexDigit(char c);    // 0 to 9 and A to F, upper case only
 int HexValue(char c);
 
 char ToLower(char c);       // ASCII only; other bytes unchanged
+
+// The first position from `from` on whose byte is c; length when there is none. Reads four
+// bytes at a time, so that long runs without c cost little.
+int32_t FindByte(const char* text, int32_t from, int32_t length, char c);
 
 }  // namespace MimeChar
 

@@ -1,5 +1,8 @@
 #include "mail/mime/mime_codecs.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "mail/mime/mime_char.h"
 
 namespace mail {
@@ -68,11 +71,50 @@ class QpLine {
 
 }  // namespace
 
+namespace {
+
+// The escape digits' classes and values, taken once from MimeChar for every byte.
+struct QpDigits {
+  bool is_hex[256];
+  unsigned char value[256];
+  QpDigits() {
+    for (int b = 0; b < 256; ++b) {
+      const char c = static_cast<char>(b);
+      is_hex[b] = MimeChar::IsHexDigit(c);
+      value[b] = static_cast<unsigned char>(MimeChar::HexValue(c));
+    }
+  }
+};
+// Made on first use, not while the module loads.
+const QpDigits& Digits() {
+  static const QpDigits digits;
+  return digits;
+}
+
+}  // namespace
+
 int32_t DecodeQuotedPrintable(const char* in, int32_t length, char* out, int32_t size,
                               bool underscoreIsSpace) {
+  const QpDigits& digits = Digits();
   int32_t i = 0;
   int32_t o = 0;
   while (i < length && o < size) {
+    if (!underscoreIsSpace) {
+      // The text up to the next "=" as one run.
+      const int32_t end = MimeChar::FindByte(in, i, length, '=');
+      const int32_t run = std::min(end - i, size - o);
+      if (run < 32) {
+        // Short runs (between the "=3D" of HTML attributes) cost less than a call.
+        int32_t k = 0;
+        for (; k + 4 <= run; k += 4) std::memcpy(out + o + k, in + i + k, 4);
+        for (; k < run; ++k) out[o + k] = in[i + k];
+      } else {
+        std::memcpy(out + o, in + i, static_cast<size_t>(run));
+      }
+      i += run;
+      o += run;
+      if (i >= length || o >= size) break;
+    }
     const char c = in[i];
     if (c != '=') {
       out[o++] = (underscoreIsSpace && c == '_') ? ' ' : c;
@@ -82,8 +124,9 @@ int32_t DecodeQuotedPrintable(const char* in, int32_t length, char* out, int32_t
     if (length - i < 3) break;  // a lone "=" at the very end: the rest is dropped
     const char a = in[i + 1];
     const char b = in[i + 2];
-    if (MimeChar::IsHexDigit(a)) {
-      out[o++] = static_cast<char>((MimeChar::HexValue(a) << 4) | MimeChar::HexValue(b));
+    if (digits.is_hex[static_cast<unsigned char>(a)]) {
+      out[o++] = static_cast<char>((digits.value[static_cast<unsigned char>(a)] << 4) |
+                                   digits.value[static_cast<unsigned char>(b)]);
       i += 3;
     } else if (a == '\r' && b == '\n') {
       i += 3;  // soft line break

@@ -101,6 +101,7 @@ void MimeCoderRegistry::RegisterTransferCoder(const char* name, MimeTransferCode
 void MimeCoderRegistry::RegisterFieldCoder(const char* name, MimeFieldCoderFactory factory) {
   std::lock_guard<std::mutex> hold(lock_);
   Replace(field_coders_, name, factory);
+  field_coders_replaced_.store(true, std::memory_order_release);
 }
 
 void MimeCoderRegistry::RegisterPartFactory(const char* name, MimePartFactory factory) {
@@ -153,5 +154,6 @@ void RegisterPartFactory(const char* name, MimePartFactory factory) {
 void SetAutoFolding(bool on) { MimeCoderRegistry::Instance().SetAutoFolding(on); }
 bool GetAutoFolding() { return MimeCoderRegistry::Instance().GetAutoFolding(); }
 std::string GetDefaultCharset() { return MimeCoderRegistry::Instance().GetDefaultCharset(); }
+bool FieldCodersAreBuiltIn() { return MimeCoderRegistry::Instance().FieldCodersAreBuiltIn(); }
 
 }  // namespace mail

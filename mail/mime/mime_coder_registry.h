@@ -3,6 +3,7 @@
 // initialisation matters; lookups and changes may come from any thread.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -42,6 +43,8 @@ class MimeCoderRegistry {
   void SetAutoFolding(bool on);
   bool GetAutoFolding();
   std::string GetDefaultCharset();
+  // Whether every field coder is still a built-in one (no field coder was registered since).
+  bool FieldCodersAreBuiltIn() const { return !field_coders_replaced_.load(std::memory_order_acquire); }
 
  private:
   template <typename Factory>
@@ -59,6 +62,7 @@ class MimeCoderRegistry {
   std::vector<Entry<MimeFieldCoderFactory>> field_coders_;
   std::vector<Entry<MimePartFactory>> part_factories_;
   bool auto_folding_ = false;
+  std::atomic<bool> field_coders_replaced_{false};
   std::string default_charset_;
 };
 
@@ -81,5 +85,7 @@ void SetAutoFolding(bool on);
 bool GetAutoFolding();
 // The charset for encoding header values that carry none of their own (empty).
 std::string GetDefaultCharset();
+// Whether the field coders are the built-in ones (none was registered).
+bool FieldCodersAreBuiltIn();
 
 }  // namespace mail

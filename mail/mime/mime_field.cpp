@@ -21,6 +21,17 @@ int32_t FindCrLf(const char* text, int32_t length, int32_t from) {
 // Blanks between parameters; a folded value has its line breaks there too.
 bool IsParameterBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// A value without an encoded word's "=?" and without line breaks: decoding (and unfolding)
+// leaves it as it is.
+bool IsPlainValue(const char* value, int32_t length) {
+  for (int32_t i = 0; i < length; ++i) {
+    const char c = value[i];
+    if (c == '\r' || c == '\n') return false;
+    if (c == '=' && i + 1 < length && value[i + 1] == '?') return false;
+  }
+  return true;
+}
+
 bool EndsUnquotedValue(char c) {
   return static_cast<unsigned char>(c) <= ' ' || MimeChar::IsSpecial(c);
 }
@@ -75,10 +86,16 @@ int32_t MimeField::Load(const char* text, int32_t length) {
     break;
   }
 
-  std::unique_ptr<MimeFieldCoder> coder = CreateFieldCoder(name.c_str());
-  coder->SetInput(text + valueStart, valueEnd - valueStart, false);
-  value_ = RunCoder(*coder);
-  charset_ = coder->GetCharset();
+  if (FieldCodersAreBuiltIn() && IsPlainValue(text + valueStart, valueEnd - valueStart)) {
+    // The built-in coders give such a value back as it is, with no charset.
+    value_.assign(text + valueStart, static_cast<size_t>(valueEnd - valueStart));
+    charset_.clear();
+  } else {
+    std::unique_ptr<MimeFieldCoder> coder = CreateFieldCoder(name.c_str());
+    coder->SetInput(text + valueStart, valueEnd - valueStart, false);
+    value_ = RunCoder(*coder);
+    charset_ = coder->GetCharset();
+  }
   name_ = std::move(name);
   return valueEnd + 2;
 }

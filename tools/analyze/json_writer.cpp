@@ -8,21 +8,45 @@ namespace {
 
 uint32_t CodeUnit(wchar_t c) { return static_cast<std::make_unsigned_t<wchar_t>>(c); }
 
-void AppendUtf8(std::string* out, uint32_t code) {
+// Output is gathered in a small block and appended in runs.
+class RunBuffer {
+ public:
+  explicit RunBuffer(std::string* out) : out_(out) {}
+  ~RunBuffer() { Flush(); }
+  // Room for the longest piece (an escape or a four-byte sequence).
+  void Make() {
+    if (used_ > sizeof block_ - 8) Flush();
+  }
+  void Put(char c) { block_[used_++] = c; }
+  void Put(const char* text, size_t length) {
+    for (size_t i = 0; i < length; ++i) block_[used_++] = text[i];
+  }
+  void Flush() {
+    out_->append(block_, used_);
+    used_ = 0;
+  }
+
+ private:
+  std::string* out_;
+  char block_[512];
+  size_t used_ = 0;
+};
+
+void AppendUtf8(RunBuffer& out, uint32_t code) {
   if (code < 0x80) {
-    out->push_back(static_cast<char>(code));
+    out.Put(static_cast<char>(code));
   } else if (code < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    out.Put(static_cast<char>(0xC0 | (code >> 6)));
+    out.Put(static_cast<char>(0x80 | (code & 0x3F)));
   } else if (code < 0x10000) {
-    out->push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    out.Put(static_cast<char>(0xE0 | (code >> 12)));
+    out.Put(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out.Put(static_cast<char>(0x80 | (code & 0x3F)));
   } else {
-    out->push_back(static_cast<char>(0xF0 | (code >> 18)));
-    out->push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    out.Put(static_cast<char>(0xF0 | (code >> 18)));
+    out.Put(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+    out.Put(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out.Put(static_cast<char>(0x80 | (code & 0x3F)));
   }
 }
 
@@ -30,35 +54,41 @@ void AppendUtf8(std::string* out, uint32_t code) {
 
 void AppendJsonEscaped(std::string* out, const wchar_t* text, size_t length) {
   static const char kHex[] = "0123456789abcdef";
+  RunBuffer run(out);
   for (size_t i = 0; i < length; ++i) {
+    run.Make();
     // A unit above 0xFFFF (only where wchar_t is wider than UTF-16) is a whole code point.
     uint32_t code = CodeUnit(text[i]);
+    if (code >= 0x20 && code < 0x80 && code != '"' && code != '\\') {
+      run.Put(static_cast<char>(code));
+      continue;
+    }
     switch (code) {
-      case '"': out->append("\\\""); continue;
-      case '\\': out->append("\\\\"); continue;
-      case '\b': out->append("\\b"); continue;
-      case '\f': out->append("\\f"); continue;
-      case '\n': out->append("\\n"); continue;
-      case '\r': out->append("\\r"); continue;
-      case '\t': out->append("\\t"); continue;
+      case '"': run.Put("\\\"", 2); continue;
+      case '\\': run.Put("\\\\", 2); continue;
+      case '\b': run.Put("\\b", 2); continue;
+      case '\f': run.Put("\\f", 2); continue;
+      case '\n': run.Put("\\n", 2); continue;
+      case '\r': run.Put("\\r", 2); continue;
+      case '\t': run.Put("\\t", 2); continue;
       default: break;
     }
     if (code < 0x20) {
-      out->append("\\u00");
-      out->push_back(kHex[code >> 4]);
-      out->push_back(kHex[code & 0xF]);
+      run.Put("\\u00", 4);
+      run.Put(kHex[code >> 4]);
+      run.Put(kHex[code & 0xF]);
       continue;
     }
     if (code >= 0xD800 && code <= 0xDBFF && i + 1 < length) {
       const uint32_t low = CodeUnit(text[i + 1]);
       if (low >= 0xDC00 && low <= 0xDFFF) {
-        AppendUtf8(out, 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
+        AppendUtf8(run, 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
         ++i;
         continue;
       }
     }
     if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) code = 0xFFFD;
-    AppendUtf8(out, code);
+    AppendUtf8(run, code);
   }
 }
 
@@ -97,9 +127,15 @@ void JsonWriter::EndArray() {
 
 void JsonWriter::Key(const char* name) {
   BeforeValue();
-  out_->push_back('"');
-  out_->append(name);  // member names are our own ASCII words
-  out_->append("\":");
+  // Member names are our own ASCII words: '"', the name and '":' in one append.
+  char text[64];
+  size_t n = 0;
+  text[n++] = '"';
+  while (*name && n < sizeof text - 2) text[n++] = *name++;
+  text[n++] = '"';
+  text[n++] = ':';
+  out_->append(text, n);
+  if (*name) out_->insert(out_->size() - 2, name);  // a name longer than the block
   after_key_ = true;
 }
 
@@ -120,7 +156,16 @@ void JsonWriter::String(const wchar_t* text) {
 
 void JsonWriter::Int(int64_t value) {
   BeforeValue();
-  out_->append(std::to_string(value));
+  // The digits from the right, in a block of their own.
+  char digits[24];
+  size_t at = sizeof digits;
+  uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  do {
+    digits[--at] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) digits[--at] = '-';
+  out_->append(digits + at, sizeof digits - at);
 }
 
 void JsonWriter::Bool(bool value) {

@@ -1,10 +1,13 @@
 #include "tools/analyze/mail_analysis.h"
 
+#include <cstring>
+
 #include "foundation/base/counted_ptr.h"
 #include "foundation/base/ref_string.h"
 #include "foundation/base/ansi_text.h"
 #include "mail/mail_item/header_value.h"
 #include "mail/mail_item/thunderbird_mail.h"
+#include "mail/mime/mime_char.h"
 #include "tools/analyze/json_writer.h"
 #include "tools/analyze/mail_file.h"
 
@@ -57,28 +60,37 @@ void WriteDomains(JsonWriter& json, mail::LinkCollection* links) {
   json.EndArray();
 }
 
-const wchar_t* FillFailure(const MailFileParts& parts) {
-  if (parts.headers.empty()) return L"the mail has no header block";
-  if (parts.body.empty()) return L"the mail has no body";
+const wchar_t* FillFailure(bool hasHeaders, bool hasBody) {
+  if (!hasHeaders) return L"the mail has no header block";
+  if (!hasBody) return L"the mail has no body";
   return L"the mail has no text part";
 }
 
 }  // namespace
 
 FilledMail FillMailFromText(const std::string& text) {
-  const MailFileParts parts = SplitMailText(text);
+  // The header block is copied (it must end in a zero); the body is the rest of the text,
+  // which ends in one already.
+  const MailFileCut cut = FindMailFileCut(text);
+  const std::string headers = text.substr(0, cut.header_end);
+  const char* body = text.c_str() + cut.body_start;
+  // Both end at their first zero byte, as the mail's strings do in the component.
+  const size_t headerLength = static_cast<size_t>(mail::MimeChar::FindByte(
+      headers.data(), 0, static_cast<int32_t>(headers.size()), '\0'));
+  const size_t bodyLength = static_cast<size_t>(mail::MimeChar::FindByte(
+      body, 0, static_cast<int32_t>(text.size() - cut.body_start), '\0'));
   base::RefStringA sender;
   base::RefStringA subject;
-  const bool hasSender = mail::GetHeaderValue(parts.headers.c_str(), "From", &sender);
-  const bool hasSubject = mail::GetHeaderValue(parts.headers.c_str(), "Subject", &subject);
+  const bool hasSender = mail::FindHeaderValue(headers.c_str(), headerLength, "From", &sender);
+  const bool hasSubject = mail::FindHeaderValue(headers.c_str(), headerLength, "Subject", &subject);
 
   FilledMail filled;
   filled.mail = base::CountedPtr<mail::ThunderbirdMail>::Adopt(new mail::ThunderbirdMail());
-  if (!filled.mail->Fill(parts.headers.c_str(), parts.body.c_str(),
+  if (!filled.mail->Fill(headers.c_str(), headerLength, body, bodyLength,
                          hasSender ? sender.GetString() : nullptr,
                          hasSubject ? subject.GetString() : nullptr, -1)) {
     filled.mail.Reset();
-    filled.error = FillFailure(parts);
+    filled.error = FillFailure(!headers.empty(), cut.body_start < text.size());
   }
   return filled;
 }

@@ -20,22 +20,31 @@ struct FileCloser {
 
 }  // namespace
 
-MailFileParts SplitMailText(const std::string& text) {
-  MailFileParts parts;
+MailFileCut FindMailFileCut(const std::string& text) {
+  MailFileCut cut;
   if (size_t empty = EmptyLineAt(text, 0)) {
-    parts.body = text.substr(empty);
-    return parts;
+    cut.body_start = empty;
+    return cut;
   }
   for (size_t feed = text.find('\n'); feed != std::string::npos; feed = text.find('\n', feed + 1)) {
     if (size_t empty = EmptyLineAt(text, feed + 1)) {
       size_t headerEnd = feed;
       if (headerEnd > 0 && text[headerEnd - 1] == '\r') --headerEnd;
-      parts.headers = text.substr(0, headerEnd);
-      parts.body = text.substr(feed + 1 + empty);
-      return parts;
+      cut.header_end = headerEnd;
+      cut.body_start = feed + 1 + empty;
+      return cut;
     }
   }
-  parts.headers = text;
+  cut.header_end = text.size();
+  cut.body_start = text.size();
+  return cut;
+}
+
+MailFileParts SplitMailText(const std::string& text) {
+  const MailFileCut cut = FindMailFileCut(text);
+  MailFileParts parts;
+  parts.headers = text.substr(0, cut.header_end);
+  parts.body = text.substr(cut.body_start);
   return parts;
 }
 
