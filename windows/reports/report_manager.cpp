@@ -22,7 +22,7 @@ namespace {
 base::CriticalSection g_countryNamesLock;
 engine::CountryNames* g_countryNames = nullptr;
 
-ReportManager::WhoisEntrySource g_whoisEntrySource = nullptr;
+const ReportManager::WhoisEntry* g_whoisEntry = nullptr;
 
 // English, when the library has no names in the user's language.
 constexpr uint16_t kFallbackLanguage = 9;
@@ -31,15 +31,15 @@ constexpr int kCloseDetailsFirst = 8211;
 
 const wchar_t kWebSiteHome[] = L"http://" BAITWARD_WEB_SITE_W L"/";
 
-engine::CreateWhoisSessionFunction WhoisEntry() {
-  return g_whoisEntrySource != nullptr ? g_whoisEntrySource()
-                                       : engine::CheckEngine::GetCreateWhoisSession();
+engine::CreateWhoisSessionFunction CurrentWhoisEntry() {
+  return g_whoisEntry != nullptr ? g_whoisEntry->entry
+                                 : engine::CheckEngine::GetCreateWhoisSession();
 }
 
 // A country-name object of the library in language, or in English when it has none; null
 // without the library or a session. The library's failures end here.
 engine::CountryNames* CreateCountryNames(uint16_t language) {
-  const engine::CreateWhoisSessionFunction entry = WhoisEntry();
+  const engine::CreateWhoisSessionFunction entry = CurrentWhoisEntry();
   if (entry == nullptr) return nullptr;
   engine::WhoisSession* session = nullptr;
   engine::CountryNames* names = nullptr;
@@ -93,9 +93,9 @@ engine::OwnedText ReportManager::CountryName(const wchar_t* code) {
   }
 }
 
-ReportManager::WhoisEntrySource ReportManager::SetWhoisEntrySource(WhoisEntrySource source) {
-  const WhoisEntrySource previous = g_whoisEntrySource;
-  g_whoisEntrySource = source;
+const ReportManager::WhoisEntry* ReportManager::SetWhoisEntry(const WhoisEntry* entry) {
+  const WhoisEntry* previous = g_whoisEntry;
+  g_whoisEntry = entry;
   return previous;
 }
 
@@ -152,7 +152,7 @@ void ReportManager::MakeCountryNames(bool replace) {
     return;
   }
   // Without a session the old names stay.
-  if (WhoisEntry() == nullptr) return;
+  if (CurrentWhoisEntry() == nullptr) return;
   base::ScopedLock lock(&g_countryNamesLock);
   engine::CountryNames* old = g_countryNames;
   g_countryNames = nullptr;

@@ -104,9 +104,12 @@ class ReportManager : public ReportEventsBridge,
   static engine::OwnedText CountryName(const wchar_t* code);
 
   // Where Init and OnLanguageChanged find the WHOIS library's session entry: the check
-  // engine's by default. Tests name another (null: the default). Returns the previous.
-  using WhoisEntrySource = engine::CreateWhoisSessionFunction (*)();
-  static WhoisEntrySource SetWhoisEntrySource(WhoisEntrySource source);
+  // engine's by default. Tests name another (null: the default again); the object must live
+  // while it is set. Returns the previous.
+  struct WhoisEntry {
+    engine::CreateWhoisSessionFunction entry;  // null: no WHOIS library
+  };
+  static const WhoisEntry* SetWhoisEntry(const WhoisEntry* entry);
 
  private:
   // ReportEvents.
