@@ -148,6 +148,7 @@ class ReportManager : public ReportEventsBridge,
   bool IsStatusWindow(const void* window) const;
   void FillDomainRecords(mail::LinkCollection* links);
   void AddStatusRows(mail::LinkCollection* links);
+  uint32_t AddStatusDomainRow(mail::LinkDomain* domain);
   bool FillRating(mail::MailItem* mail);
   void FillEmailDetails(mail::MailItem* mail, EmailDetailsContent* content);
 

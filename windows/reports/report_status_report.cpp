@@ -70,6 +70,15 @@ struct SpecialRows {
                           ((flags & mail::kLinkInPage) && hasInPage ? 1u : 0u);
     return rows == 0 ? 1u : rows;
   }
+  bool Takes(mail::LinkFlags flags) const {
+    return ((flags & mail::kLinkNoDomain) && hasInvalid) || ((flags & mail::kLinkInPage) && hasInPage);
+  }
+  bool TakesAll(const mail::LinkDomain* domain) const {
+    for (int32_t i = 0; i < domain->GetLinkCount(); ++i) {
+      if (!Takes(domain->GetLink(i)->GetFlags())) return false;
+    }
+    return true;
+  }
 };
 
 struct RatingTexts {
@@ -255,24 +264,10 @@ void ReportManager::AddStatusRows(mail::LinkCollection* links) {
   std::vector<Placed> placed(linkCount);
   for (mail::LinkDomain* domain = links->FirstDomain(); domain != nullptr;
        domain = links->NextDomain()) {
-    StatusDomainRow row{};
-    ImageBytes flag;
-    if (const engine::DomainInfo* info = InfoOf(domain)) {
-      row.name = info->name.get();
-      row.countryCode = info->countryCode.get();
-      flag = FindImage(resources_, info->hostFlag.Get());
-      row.popularity = info->popularityText.get();
-      if (info->owner) {
-        row.ownerName = info->owner->whoisname.get();
-        row.ownerAddress = info->owner->whoisaddress.get();
-      }
-      row.hasWhoisResponse = info->plainResponse && info->plainResponse[0] != L'\0';
-    } else {
-      row.name = domain->GetDomain();
-    }
-    row.flagPng = flag.data;
-    row.flagPngSize = flag.size;
-    const uint32_t handle = w->AddDomainRow(&row);
+    // The links without a domain have no name to show: their record gets a row only for the
+    // links that no special row takes.
+    uint32_t handle = 0;
+    if (domain->HasDomain() || !special.TakesAll(domain)) handle = AddStatusDomainRow(domain);
     for (int32_t i = 0; i < domain->GetLinkCount(); ++i) {
       const mail::LinkEntry* entry = domain->GetLink(i);
       const size_t index = static_cast<size_t>(entry->GetIndex());
@@ -304,17 +299,31 @@ void ReportManager::AddStatusRows(mail::LinkCollection* links) {
     row.type = LinkType(flags);
     row.target = (flags & mail::kLinkFromJavascript) ? kLinkTargetJavaScript : kLinkTargetUnknown;
     row.content = LinkContent(flags);
-    bool placedUnderSpecial = false;
-    if ((flags & mail::kLinkNoDomain) && special.hasInvalid) {
-      w->AddLinkRow(special.invalid, &row);
-      placedUnderSpecial = true;
-    }
-    if ((flags & mail::kLinkInPage) && special.hasInPage) {
-      w->AddLinkRow(special.inPage, &row);
-      placedUnderSpecial = true;
-    }
-    if (!placedUnderSpecial) w->AddLinkRow(link.handle, &row);
+    if ((flags & mail::kLinkNoDomain) && special.hasInvalid) w->AddLinkRow(special.invalid, &row);
+    if ((flags & mail::kLinkInPage) && special.hasInPage) w->AddLinkRow(special.inPage, &row);
+    if (!special.Takes(flags)) w->AddLinkRow(link.handle, &row);
   }
+}
+
+uint32_t ReportManager::AddStatusDomainRow(mail::LinkDomain* domain) {
+  StatusDomainRow row{};
+  ImageBytes flag;
+  if (const engine::DomainInfo* info = InfoOf(domain)) {
+    row.name = info->name.get();
+    row.countryCode = info->countryCode.get();
+    flag = FindImage(resources_, info->hostFlag.Get());
+    row.popularity = info->popularityText.get();
+    if (info->owner) {
+      row.ownerName = info->owner->whoisname.get();
+      row.ownerAddress = info->owner->whoisaddress.get();
+    }
+    row.hasWhoisResponse = info->plainResponse && info->plainResponse[0] != L'\0';
+  } else {
+    row.name = domain->GetDomain();
+  }
+  row.flagPng = flag.data;
+  row.flagPngSize = flag.size;
+  return status_window_->AddDomainRow(&row);
 }
 
 bool ReportManager::FillRating(mail::MailItem* mail) {

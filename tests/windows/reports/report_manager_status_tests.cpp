@@ -139,6 +139,7 @@ TEST_F(ReportManagerTest, SpecialRowsAndTheirLinks) {
   EXPECT_THAT(underInvalid, HasSubstr("location=\"http://intranet/start\""));
   EXPECT_THAT(underInvalid, HasSubstr("location=\"http://intranet/#both\""));
   EXPECT_THAT(underInvalid, Not(HasSubstr("#top")));
+  EXPECT_THAT(content, Not(HasSubstr("{name=\"\""))) << "no empty row for the links without a domain";
 }
 
 // The rows carry the cached record: name, WHOIS country, the host country's flag, popularity

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "resources/image_ids.h"
+#include "resources/string_ids.h"
 #include "tests/support/report_library/log_format.h"
 #include "tests/windows/reports/report_manager_fixture.h"
 #include "windows/reports/report_texts.h"
@@ -358,31 +359,25 @@ TEST_F(ReportManagerTest, ScreenshotsInBothLanguages) {
     ASSERT_TRUE(manager_->ShowStatistics(2));
 
     (void)manager_->CloseWindows(false);
-    const bool german = language == kGerman;
-    ASSERT_TRUE(manager_->ShowMessage(german ? L"Information" : L"Information",
-                                      german ? L"Die E-Mail wurde noch nicht gepr\u00fcft."
-                                             : L"The email has not been checked yet.",
+    // The message and the summary with the texts the core gives them.
+    ASSERT_TRUE(manager_->ShowMessage(LoadReportText(&resources_, IDS_KIND_INFORMATION).get(),
+                                      LoadReportText(&resources_, IDS_MAIL_NOT_CHECKED_YET).get(),
                                       0, 0));
     Screenshot(control().Newest("MessageWindow"), "message" + suffix);
     (void)manager_->CloseWindows(false);
 
     RunSummary summary;
-    summary.headline = engine::CopyText(german ? L"3 E-Mail(s) wurden auf Phishing gepr\u00fcft"
-                                               : L"3 mail(s) have been checked for Phishing");
-    summary.closeText = engine::CopyText(german ? L"Fenster schlie\u00dfen" : L"Close");
-    summary.note = engine::CopyText(
-        german ? L"Phishing-E-Mails werden nach dem Schlie\u00dfen in den Phishing-Ordner verschoben."
-               : L"Phishing mails will be moved to the Phishing folder after this window has been "
-                 L"closed.");
-    const wchar_t* labels[2][4] = {
-        {L"Not Phishing", L"Manual rating necessary", L"Possibly Phishing", L"Phishing"},
-        {L"Kein Phishing", L"Manuelle Bewertung notwendig", L"M\u00f6glicherweise Phishing",
-         L"Phishing"}};
+    summary.headline = ReplaceNumber(LoadReportText(&resources_, IDS_SUMMARY_HEADLINE).get(), 3, 255);
+    summary.closeText = LoadReportText(&resources_, IDS_CLOSE_WINDOW);
+    summary.note = LoadReportText(&resources_, IDS_SUMMARY_NOTE);
+    const uint32_t labels[4] = {IDS_SUMMARY_NOT_PHISHING, IDS_SUMMARY_MANUAL,
+                                IDS_SUMMARY_POSSIBLY_PHISHING, IDS_SUMMARY_PHISHING};
+    const uint32_t counts[4] = {1, 0, 1, 1};
     for (int i = 0; i < 4; ++i) {
-      summary.counts[i] = static_cast<uint32_t>(i == 3 ? 1 : i);
-      summary.labels[i] = engine::CopyText(labels[german ? 1 : 0][i]);
+      summary.counts[i] = counts[i];
+      summary.labels[i] = LoadReportText(&resources_, labels[i]);
     }
-    summary.errorLabel = engine::CopyText(german ? L"Fehler" : L"Errors");
+    summary.errorLabel = LoadReportText(&resources_, IDS_SUMMARY_ERRORS);
     ASSERT_TRUE(manager_->ShowSummary(&summary, 0));
     Screenshot(control().Newest("RunSummary"), "run-summary" + suffix);
     (void)manager_->CloseWindows(true);
