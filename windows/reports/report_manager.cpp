@@ -11,6 +11,7 @@
 #include "foundation/messages/error_report.h"
 #include "mail/links/host_rules.h"
 #include "mail/links/open_in_browser.h"
+#include "windows/reports/library_calls.h"
 #include "windows/reports/open_help.h"
 #include "windows/reports/web_site_config.h"
 
@@ -50,22 +51,8 @@ engine::CountryNames* CreateCountryNames(uint16_t language) {
     if (names == nullptr) names = session->CreateCountryNames(kFallbackLanguage, 0, 0);
   } catch (...) {
   }
-  if (session != nullptr) {
-    try {
-      session->Release();
-    } catch (...) {
-    }
-  }
+  ReleaseQuietly(session);
   return names;
-}
-
-template <typename Call>
-void Guarded(Call call) {
-  try {
-    call();
-  } catch (...) {
-    // The library failed in this call; the caller goes on with the next.
-  }
 }
 
 }  // namespace
@@ -161,9 +148,9 @@ void ReportManager::MakeCountryNames(bool replace) {
 }
 
 void ReportManager::Unload() {
-  if (status_window_ != nullptr) Guarded([&] { status_window_->Release(); });
-  if (message_window_ != nullptr) Guarded([&] { message_window_->Release(); });
-  if (summary_window_ != nullptr) Guarded([&] { summary_window_->Release(); });
+  ReleaseQuietly(status_window_);
+  ReleaseQuietly(message_window_);
+  ReleaseQuietly(summary_window_);
   status_window_ = nullptr;
   message_window_ = nullptr;
   summary_window_ = nullptr;

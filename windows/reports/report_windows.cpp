@@ -8,6 +8,7 @@
 #include "resources/string_ids.h"
 #include "storage/cache_database/cache_database.h"
 #include "windows/reports/domain_info_holder.h"
+#include "windows/reports/library_calls.h"
 #include "windows/reports/report_manager.h"
 #include "windows/reports/report_texts.h"
 
@@ -107,12 +108,7 @@ bool ReportManager::ShowEmailDetails(mail::MailItem* mail) {
     dialog->Release();
     return true;
   } catch (...) {
-    if (dialog != nullptr) {
-      try {
-        dialog->Release();
-      } catch (...) {
-      }
-    }
+    ReleaseQuietly(dialog);
     if (disabled) {
       try {
         EnableStatusReport();
@@ -265,12 +261,7 @@ bool ReportManager::ShowWhois(const wchar_t* domain) {
     window->Release();
     return true;
   } catch (...) {
-    if (window != nullptr) {
-      try {
-        window->Release();
-      } catch (...) {
-      }
-    }
+    ReleaseQuietly(window);
     return false;
   }
 }
@@ -278,18 +269,14 @@ bool ReportManager::ShowWhois(const wchar_t* domain) {
 bool ReportManager::ShowMessage(const wchar_t* title, const wchar_t* text, int32_t kind,
                                 uint32_t) {
   if (summary_shown_ || factory_ == nullptr) return false;
-  try {
-    if (message_window_ != nullptr) {
-      MessageWindow* old = message_window_;
-      message_window_ = nullptr;
-      try {
-        if (!old->IsClosed(0)) old->Close();
-      } catch (...) {
-      }
-      old->Release();
-    }
-  } catch (...) {
-    // The old window is gone from here on, whatever the library said.
+  if (message_window_ != nullptr) {
+    // The old window is gone from here on, whatever the library says.
+    MessageWindow* old = message_window_;
+    message_window_ = nullptr;
+    Guarded([old] {
+      if (!old->IsClosed(0)) old->Close();
+    });
+    ReleaseQuietly(old);
   }
   MessageWindow* window = nullptr;
   try {
@@ -297,12 +284,7 @@ bool ReportManager::ShowMessage(const wchar_t* title, const wchar_t* text, int32
     if (window == nullptr) return false;
     window->Show(kind, TextOr(text, L""), TextOr(title, L""));
   } catch (...) {
-    if (window != nullptr) {
-      try {
-        window->Release();
-      } catch (...) {
-      }
-    }
+    ReleaseQuietly(window);
     return false;
   }
   message_window_ = window;
@@ -325,10 +307,7 @@ bool ReportManager::ShowSummary(RunSummary* summary, uint32_t) {
       // No closed event came: the next summary the user closes still moves the mails.
       summary_rearm_ = 1;
     }
-    try {
-      old->Release();
-    } catch (...) {
-    }
+    ReleaseQuietly(old);
   }
   if (summary == nullptr) return false;
   RunSummaryWindow* window = nullptr;
@@ -344,12 +323,7 @@ bool ReportManager::ShowSummary(RunSummary* summary, uint32_t) {
     window->SetErrorRow(summary->errorCount, TextOr(summary->errorLabel.get(), L""));
     window->Show();
   } catch (...) {
-    if (window != nullptr) {
-      try {
-        window->Release();
-      } catch (...) {
-      }
-    }
+    ReleaseQuietly(window);
     return false;
   }
   summary_window_ = window;

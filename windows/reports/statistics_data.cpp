@@ -6,6 +6,7 @@
 #include "resources/string_ids.h"
 #include "storage/cache_database/cache_database.h"
 #include "windows/reports/domain_info_holder.h"
+#include "windows/reports/library_calls.h"
 #include "windows/reports/report_manager.h"
 #include "windows/reports/report_texts.h"
 
@@ -157,12 +158,7 @@ bool ReportManager::ShowStatistics(uint32_t phishingFolderCount) {
     window->Release();
     return true;
   } catch (...) {
-    if (window != nullptr) {
-      try {
-        window->Release();
-      } catch (...) {
-      }
-    }
+    ReleaseQuietly(window);
     return false;
   }
 }
