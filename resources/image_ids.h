@@ -8,8 +8,8 @@
 #define IDB_SETTINGS_BAND 700         // 4 x 32, the coloured band of the settings window
 #define IDB_SETTINGS 701              // 32 x 32, the settings gear
 #define IDB_HELP 702                  // 16 x 16, the help link's "?"
-#define IDB_RATING_NOT_PHISHING 703   // 32 x 32
-#define IDB_RATING_PHISHING 704       // 32 x 32
+#define IDB_RATING_NOT_PHISHING 703   // 48 x 48
+#define IDB_RATING_PHISHING 704       // 48 x 48
 #define IDB_LOGO 864                  // 48 x 48, the About window's logo
 #define IDB_TITLE 865                 // 55 x 13, the product name in the About window's band
 #define IDB_CLOSE_NORMAL 866          // 17 x 15, the About window's close button

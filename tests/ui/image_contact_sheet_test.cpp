@@ -58,11 +58,12 @@ TEST(ImageContactSheet, EveryImageAndIconDrawnInTheRunsMode) {
     const RECT band = {0, 60, width, 130};
     ui::FillGradient(dc, &band, kBandTop, kBandBottom, ui::kGradientVertical);
     int x = 6;
-    for (const ui::Image& image : images) {
+    for (size_t i = 0; i < images.size(); ++i) {
+      const ui::Image& image = images[i];
       for (int y : {6, 70}) {
         image.Draw(dc, x, y, image.GetWidth(), image.GetHeight(), 0, 0, -1, -1);
       }
-      if (image.GetWidth() == 48) {
+      if (kSheetImages[i] == IDB_LOGO) {
         logoCorners.push_back({x, 6});
         logoCorners.push_back({x, 70});
       }

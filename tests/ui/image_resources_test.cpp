@@ -23,7 +23,7 @@ struct ImageCase {
 const ImageCase kImages[] = {
     {IDB_UNKNOWN_COUNTRY, 16, 11, false}, {IDB_SETTINGS_BAND, 4, 32, false},
     {IDB_SETTINGS, 32, 32, true},         {IDB_HELP, 16, 16, true},
-    {IDB_RATING_NOT_PHISHING, 32, 32, true}, {IDB_RATING_PHISHING, 32, 32, true},
+    {IDB_RATING_NOT_PHISHING, 48, 48, true}, {IDB_RATING_PHISHING, 48, 48, true},
     {IDB_LOGO, 48, 48, true},             {IDB_TITLE, 55, 13, true},
     {IDB_CLOSE_NORMAL, 17, 15, true},     {IDB_CLOSE_HOT, 17, 15, true},
     {IDB_CLOSE_PRESSED, 17, 15, true},    {IDB_PROGRESS_LOGO, 16, 16, true},
