@@ -80,6 +80,8 @@ void PluginCore::ShowProgress() {
 
 void PluginCore::OnMailChecked(mail::MailItem* mail) {
   const mail::MailRating rating = mail ? mail->GetRating() : mail::kRatingFailed;
+  // The record before the count: a run's end that sees the mail done finds its record.
+  if (mail) AddResult(mail, rating, 0);
   {
     base::ScopedLock counters(&counters_lock_);
     if (mail) {
@@ -93,7 +95,6 @@ void PluginCore::OnMailChecked(mail::MailItem* mail) {
     }
     ++done_;
   }
-  if (mail) AddResult(mail, rating, 0);
   ShowProgress();
   if (!mail || !IsAwaitedMessageId(mail->GetMessageId())) return;
   PostStatus(static_cast<uint32_t>(rating));
@@ -105,12 +106,13 @@ void PluginCore::OnMailChecked(mail::MailItem* mail) {
 }
 
 void PluginCore::OnMailCheckFailed(mail::MailItem* mail, int32_t) {
+  // The record before the count, as in OnMailChecked.
+  if (mail) AddResult(mail, mail::kRatingFailed, mail->GetCheckFlags());
   {
     base::ScopedLock counters(&counters_lock_);
     error_in_run_ = true;
     ++done_;
   }
-  if (mail) AddResult(mail, mail::kRatingFailed, mail->GetCheckFlags());
   ShowProgress();
   if (mail && IsAwaitedMessageId(mail->GetMessageId())) PostStatus(mail::kRatingNotChecked);
 }

@@ -2,6 +2,8 @@
 // user-interface thread, the run's end, the counters and the progress.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "tests/host/plugin_core/plugin_core_test_support.h"
 
 namespace host {
@@ -156,6 +158,48 @@ TEST_F(CoreRunTest, MailQueuedWhileTheRunEndIsOnItsWayJoinsTheSameRun) {
   EXPECT_EQ(2u, core_->GetPreviousResults()->size());
   first->Release();
   second->Release();
+}
+
+TEST_F(CoreRunTest, RunEndArrivingWhileTheLastMailReportsKeepsItsRecordInTheRun) {
+  struct Case {
+    const char* what;
+    bool failed;
+  } cases[] = {{"checked", false}, {"failed", true}};
+  int run = 0;
+  for (const Case& c : cases) {
+    (void)Reports().CloseWindows(true);
+    Reports().ClearCalls();
+    mail::ThunderbirdMail* first = MakeMail("before" + std::to_string(run) + "@example", 1);
+    mail::ThunderbirdMail* second = MakeMail("racing" + std::to_string(run++) + "@example", 2);
+    second->SetRating(0);
+    core_->AddMailToRun();
+    core_->AddMailToRun();
+    Check(first, 1);
+    OnWorkerThread([this] { core_->OnRunFinished(); });  // the queue ran empty after the first
+    std::thread worker;
+    {
+      // The user-interface thread holds the lists lock: the worker's report of the second
+      // mail waits at its record while the first 740 is handled.
+      base::ScopedLock lists(core_->GetListsLock());
+      worker = std::thread([&] {
+        if (c.failed) {
+          core_->OnMailCheckFailed(second, -1);
+        } else {
+          core_->OnMailChecked(second);
+        }
+      });
+      const ULONGLONG deadline = GetTickCount64() + 1000;
+      while (core_->GetDone() < 2 && GetTickCount64() < deadline) Sleep(10);
+      DrainCommands();
+    }
+    worker.join();
+    FinishRun();  // the second mail's own 740
+    ASSERT_EQ(1u, Summaries().size()) << c.what;
+    EXPECT_EQ(0u, Summaries()[0].find(L"2 mail(s)")) << c.what << ": " << Summaries()[0].c_str();
+    EXPECT_EQ(2u, core_->GetPreviousResults()->size()) << c.what;
+    first->Release();
+    second->Release();
+  }
 }
 
 TEST_F(CoreRunTest, RecordsWaitingEndTheRunEvenWithoutMailsCounted) {
