@@ -117,6 +117,8 @@ PluginCore::~PluginCore() {
     windows::SetHostAccess(nullptr, nullptr);
     g_core.store(nullptr);
   }
+  // The process-wide string module points at this core's strings, which go with it.
+  if (base::GetStringModule() == &resources_) base::SetStringModule(nullptr);
   SetProgressBar(nullptr);
   {
     base::ScopedLock shown(&shown_mail_lock_);

@@ -1,7 +1,9 @@
 // Start-up, language switch, shut-down and destruction of the core; the stored totals.
 #include <gtest/gtest.h>
 
+#include "foundation/base/resource_module.h"
 #include "foundation/settings/settings.h"
+#include "resources/string_ids.h"
 #include "tests/host/plugin_core/plugin_core_test_support.h"
 #include "tests/support/whois_library/whois_stand_in_control.h"
 
@@ -56,6 +58,10 @@ TEST_F(CoreLifecycleTest, CoreThatNeverAttachedGoesCleanly) {
   base::GlobalSettings().SetLanguage(kEnglish);
   EXPECT_EQ(nullptr, GetCoreMainWindow());
   EXPECT_EQ(nullptr, GetCoreCountersLock());
+  // Texts are no longer read through the strings of the core that went.
+  wchar_t* text = nullptr;
+  EXPECT_FALSE(base::LoadResString(IDS_SUMMARY_HEADLINE, &text));
+  delete[] text;
 }
 
 TEST_F(CoreLifecycleTest, LanguageChangeBeforeAndAfterAttaching) {
