@@ -39,8 +39,8 @@ class ImageName {
 
 // The one rule for the flag of a country code, used for the owner's and the host's country:
 // when the component's module has a resource of type "IMAGE" named by the code (resource
-// names ignore case), an owned copy of the code; otherwise (also for a null or empty code)
-// image 304.
+// names ignore case), an owned copy of the code; otherwise (also for a null or empty code, and
+// one starting with "#", which would name a resource id) image 304.
 ImageName FlagImageName(const wchar_t* countryCode);
 
 }  // namespace engine

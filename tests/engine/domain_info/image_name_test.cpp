@@ -16,6 +16,7 @@ TEST(ImageNameTest, FlagOfACountryCodeOrTheFallback) {
       {"lower case finds it and is kept", L"us", L"us"},
       {"no image of its own", L"XX", nullptr},
       {"GeoIP's unknown country", L"--", nullptr},
+      {"a \"#\" number names an image id, not a country", L"#304", nullptr},
       {"empty", L"", nullptr},
       {"null", nullptr, nullptr},
   };
