@@ -32,8 +32,10 @@ void NTAPI OnThreadNotification(PVOID, DWORD reason, PVOID) {
   ::ReleaseSRWLockExclusive(&g_lock);
 }
 
+// A thread stopped by force inside its notification would keep the lock for good: the caller
+// then counts the thread as not running, so the wait still ends at its bound.
 bool IsRunning(DWORD id) {
-  ::AcquireSRWLockShared(&g_lock);
+  if (!::TryAcquireSRWLockShared(&g_lock)) return false;
   const bool running =
       g_running && std::find(g_running->begin(), g_running->end(), id) != g_running->end();
   ::ReleaseSRWLockShared(&g_lock);
