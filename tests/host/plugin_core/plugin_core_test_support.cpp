@@ -2,7 +2,6 @@
 
 #include <shlobj.h>
 
-#include <sstream>
 #include <thread>
 
 #include "foundation/messages/message_box.h"
@@ -207,22 +206,7 @@ void PluginCoreTest::SetUp() {
 
 std::vector<std::string> PluginCoreTest::LibraryCalls(const std::string& kind,
                                                       const std::string& operation) {
-  std::vector<std::string> found;
-  std::istringstream lines(Library().Log());
-  std::string line;
-  while (std::getline(lines, line)) {
-    const size_t object = line.find(' ');
-    if (object == std::string::npos) continue;
-    const size_t op = line.find(' ', object + 1);
-    if (op == std::string::npos) continue;
-    if (line.compare(object + 1, kind.size() + 1, kind + "#") != 0) continue;
-    const size_t end = line.find(' ', op + 1);
-    if (line.substr(op + 1, end == std::string::npos ? std::string::npos : end - op - 1) !=
-        operation)
-      continue;
-    found.push_back(line.substr(object + 1));
-  }
-  return found;
+  return library_->Calls(kind, operation);
 }
 
 std::vector<std::wstring> PluginCoreTest::ShownSummaries() {
