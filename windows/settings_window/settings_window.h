@@ -75,8 +75,12 @@ class SettingsWindow : public ui::Window {
 
   void CreateFonts();
   void DeleteFonts();
-  void PlaceControls();
+  // Creates the controls from the top down; the height the wrapped explanations took beyond
+  // the lines the layout gives them.
+  int PlaceControls();
+  // The controls' texts, set before they are placed (the explanations' heights follow them).
   void FillTexts();
+  void FillLanguageList();
   void FillValues();
   void EnableAuthenticationFields();
   void OnPaintMessage();
