@@ -13,13 +13,14 @@ const int kRowsBottom = 470;
 const int kDomainRowHeight = 22;
 const int kLinkRowHeight = 18;
 
-// The domain rows' popularity and owner columns: left edge and width.
+// The domain rows' columns: left edge and width.
 struct ColumnPlace {
   int x;
   int w;
 };
-constexpr ColumnPlace kPopularityColumn{300, 172};
-constexpr ColumnPlace kOwnerColumn{476, kWidth - 20 - 476};
+constexpr ColumnPlace kDomainColumn{16, 252};  // the flag, then the domain's name
+constexpr ColumnPlace kPopularityColumn{272, 172};
+constexpr ColumnPlace kOwnerColumn{448, kWidth - 20 - 448};
 
 }  // namespace
 
@@ -375,7 +376,8 @@ void StatusReport::BuildScene(Scene* scene) {
   scene->AddLine(16, 118, 300, 18, count, Font::kNormal, kQuietInk);
 
   // The popularity column is wide enough for its German title.
-  scene->AddLine(16, 140, 270, 18, fields_.Text("DomainLabel"), Font::kBold);
+  scene->AddLine(kDomainColumn.x, 140, kDomainColumn.w, 18, fields_.Text("DomainLabel"),
+                 Font::kBold);
   scene->AddLine(kPopularityColumn.x, 140, kPopularityColumn.w, 18,
                  fields_.Text("PopularityLabel"), Font::kBold);
   scene->AddLine(kOwnerColumn.x, 140, kOwnerColumn.w, 18, fields_.Text("OwnerLabel"),
@@ -395,10 +397,11 @@ void StatusReport::BuildScene(Scene* scene) {
   DrawRows(
       scene, rows_, selected_, area,
       [&](const DomainRow& row, int y) {
-        scene->AddPicture(18, y + 5, 16, 11, row.flag.get());
+        scene->AddPicture(kDomainColumn.x + 2, y + 5, 16, 11, row.flag.get());
         std::wstring name = row.name;
         if (!row.countryCode.empty()) name += L" (" + row.countryCode + L")";
-        scene->AddLine(38, y, 258, kDomainRowHeight, name, Font::kBold);
+        scene->AddLine(kDomainColumn.x + 22, y, kDomainColumn.w - 22, kDomainRowHeight, name,
+                       Font::kBold);
         scene->AddLine(kPopularityColumn.x, y, kPopularityColumn.w, kDomainRowHeight,
                        row.popularity);
         std::wstring owner = row.ownerName;
