@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,21 @@ class DomainRows {
                : nullptr;
   }
 
+  // The domain row under which object's AddLinkRow puts a link row; NULL, after a breach of
+  // object's, for a null link row or a handle not of the current list.
+  Row* OwnerOfLink(StandInObject* object, const void* link, uint32_t handle) {
+    if (link == nullptr) {
+      object->Breach("null row: " + object->Name() + ".AddLinkRow");
+      return nullptr;
+    }
+    Row* owner = Find(handle);
+    if (owner == nullptr) {
+      object->Breach("unknown row handle " + std::to_string(handle) + ": " + object->Name() +
+                     ".AddLinkRow");
+    }
+    return owner;
+  }
+
   size_t size() const { return rows_.size(); }
   bool empty() const { return rows_.empty(); }
   Row& operator[](size_t i) { return rows_[i]; }
@@ -47,6 +63,12 @@ class DomainRows {
   std::vector<Row> rows_;
   uint32_t next_handle_ = 1;
   uint32_t first_handle_ = 1;  // the handle of rows_[0]
+};
+
+// Where a column of the rows lies: its left edge and width.
+struct ColumnPlace {
+  int x;
+  int w;
 };
 
 // Where a list of rows is drawn: its left edge and width, the band from top to bottom, and the

@@ -15,11 +15,7 @@ const int kRowsBottom = 508;
 const int kRowHeight = 20;
 const int kLinkRowHeight = 18;
 
-// Where a column lies: its left edge and width. The domain rows' columns, then the link rows'.
-struct ColumnPlace {
-  int x;
-  int w;
-};
+// The domain rows' columns, then the link rows'.
 constexpr ColumnPlace kLinkColumn{16, 250};
 constexpr ColumnPlace kCountryColumn{270, 160};  // the flag, then the country's name
 constexpr ColumnPlace kAgeColumn{434, 220};
@@ -188,15 +184,8 @@ void StandInDetailsContent::AddLinkRow(uint32_t domainHandle, const windows::Det
                      {"count", std::to_string(row->count)}});
   }
   Call("AddLinkRow", [&] { return std::to_string(domainHandle) + " " + formatted; }, [&] {
-    if (row == nullptr) {
-      Breach("null row: " + Name() + ".AddLinkRow");
-      return;
-    }
-    DomainRow* owner = rows_.Find(domainHandle);
-    if (owner == nullptr) {
-      Breach("unknown row handle " + std::to_string(domainHandle) + ": " + Name() + ".AddLinkRow");
-      return;
-    }
+    DomainRow* owner = rows_.OwnerOfLink(this, row, domainHandle);
+    if (owner == nullptr) return;
     owner->links.push_back(
         LinkRow{CopyText(row->url), CopyText(row->text), row->danger, row->count, formatted});
     Changed();

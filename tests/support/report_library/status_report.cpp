@@ -13,11 +13,7 @@ const int kRowsBottom = 470;
 const int kDomainRowHeight = 22;
 const int kLinkRowHeight = 18;
 
-// The domain rows' columns: left edge and width.
-struct ColumnPlace {
-  int x;
-  int w;
-};
+// The domain rows' columns.
 constexpr ColumnPlace kDomainColumn{16, 252};  // the flag, then the domain's name
 constexpr ColumnPlace kPopularityColumn{272, 172};
 constexpr ColumnPlace kOwnerColumn{448, kWidth - 20 - 448};
@@ -154,15 +150,8 @@ void StatusReport::AddLinkRow(uint32_t domainHandle, const windows::StatusLinkRo
                      {"content", std::to_string(row->content)}});
   }
   Call("AddLinkRow", [&] { return std::to_string(domainHandle) + " " + formatted; }, [&] {
-    if (row == nullptr) {
-      Breach("null row: " + Name() + ".AddLinkRow");
-      return;
-    }
-    DomainRow* owner = rows_.Find(domainHandle);
-    if (owner == nullptr) {
-      Breach("unknown row handle " + std::to_string(domainHandle) + ": " + Name() + ".AddLinkRow");
-      return;
-    }
+    DomainRow* owner = rows_.OwnerOfLink(this, row, domainHandle);
+    if (owner == nullptr) return;
     if (link_rows_added_ == link_rows_announced_) {
       Breach("more link rows than announced: " + Name() + " (" +
              std::to_string(link_rows_announced_) + " announced)");
