@@ -64,6 +64,8 @@ wchar_t NumericReference(const wchar_t* body, int length) {
 }  // namespace
 
 wchar_t LookUpHtmlEntity(const wchar_t* name, int length) {
+  // "&amp;" is by far the most frequent, in every query of a link target.
+  if (length == 3 && name[0] == L'a' && name[1] == L'm' && name[2] == L'p') return L'&';
   for (const Entity& e : kEntities) {
     int i = 0;
     while (i < length && e.name[i] != 0 && e.name[i] == name[i]) ++i;

@@ -2,6 +2,7 @@
 
 #include "foundation/base/ascii_char.h"
 #include "foundation/base/dcheck.h"
+#include "mail/links/wide_char_search.h"
 
 #include <string_view>
 
@@ -221,7 +222,10 @@ int ExtractHtmlLinks(const wchar_t* text, int length, std::vector<HtmlLink>& lin
   int failedReach = 0;
 
   while (s.position < s.length) {
-    if (text[s.position++] != L'<' || !IsHtmlTagStart(s)) continue;
+    s.position = FindWideChar(text, s.position, s.length, L'<');
+    if (s.position >= s.length) break;
+    ++s.position;
+    if (!IsHtmlTagStart(s)) continue;
     const int open = s.position - 1;
     s.inside_failed_tag = open < failedReach;
     if (s.inside_failed_tag) {

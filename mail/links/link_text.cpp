@@ -11,6 +11,17 @@ namespace {
 
 bool IsLineBreak(wchar_t c) { return c == L'\r' || c == L'\n'; }
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
+// A blank or a line break: all of them lie at or below the space.
+bool IsBlankOrBreak(wchar_t c) { return c <= L' ' && (IsBlank(c) || IsLineBreak(c)); }
+
+// Whether decoding changes the text: only references and blanks or breaks do.
+bool NeedsDecoding(const wchar_t* text, int length) {
+  for (int i = 0; i < length; ++i) {
+    const wchar_t c = text[i];
+    if (c == L'&' || IsBlankOrBreak(c)) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -29,7 +40,7 @@ int NormalizeWhitespaceTo(const wchar_t* src, int length, wchar_t* dst) {
   int i = 0;
   if (dst == src) {
     // In place, the text before the first blank or break stays as it is.
-    while (i < length && !IsLineBreak(src[i]) && !IsBlank(src[i])) ++i;
+    while (i < length && !IsBlankOrBreak(src[i])) ++i;
     n = i;
   }
   while (i < length) {
@@ -53,7 +64,8 @@ int NormalizeWhitespaceTo(const wchar_t* src, int length, wchar_t* dst) {
 
 void DecodeLinkText(base::RefStringW& text) {
   const int length = text.GetLength();
-  if (length == 0) return;
+  // Most targets and texts have nothing to decode: their block stays, shared or not.
+  if (length == 0 || !NeedsDecoding(text.GetString(), length)) return;
   const wchar_t* before = text.GetString();
   wchar_t* chars = text.GetBuffer(length + 1);
   // A block shared with another string is not written: the string got a new one, and the

@@ -80,7 +80,9 @@ bool ThunderbirdMail::ExtractBody(const char* headers, const char* body, base::R
 
 bool ThunderbirdMail::ChooseBody(const base::RefStringA& text, size_t headerLength,
                                  base::RefStringA* bodyText) {
+  // The choice reads only the content fields of the parts.
   MimeMessage message;
+  message.SetContentFieldsOnly(true);
   message.Load(text.GetString(), text.GetLength());  // a failed load just yields less
   std::vector<MimeBodyPart*> leaves;
   message.GetLeafParts(leaves);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "mail/mime/mime_coder_registry.h"
+#include "mail/mime/mime_char.h"
 #include "mail/mime/mime_delimiter.h"
 
 namespace mail {
@@ -79,12 +80,11 @@ int32_t MimeBodyPart::LoadParts(const char* text, int32_t length, int32_t delimi
     const int32_t behind = delimiter + finder.GetLength();
     if (length - behind >= 2 && text[behind] == '-' && text[behind + 1] == '-') {
       // The closing delimiter: its line is consumed, whatever follows is not read.
-      const void* lineEnd = std::memchr(text + behind + 2, '\n', static_cast<size_t>(length - behind - 2));
-      return lineEnd ? static_cast<int32_t>(static_cast<const char*>(lineEnd) - text) + 1 : length;
+      const int32_t lineEnd = MimeChar::FindByte(text, behind + 2, length, '\n');
+      return lineEnd < length ? lineEnd + 1 : length;
     }
-    const void* lineEnd = std::memchr(text + behind, '\n', static_cast<size_t>(length - behind));
-    const int32_t start =
-        lineEnd ? static_cast<int32_t>(static_cast<const char*>(lineEnd) - text) + 1 : length;
+    const int32_t lineEnd = MimeChar::FindByte(text, behind, length, '\n');
+    const int32_t start = lineEnd < length ? lineEnd + 1 : length;
     // The next delimiter may begin with the line break that ends this delimiter's line.
     const int32_t next = finder.Find(text, length, std::max(start - 2, behind));
     const int32_t end = next < 0 ? length : std::max(next, start);
@@ -95,10 +95,13 @@ int32_t MimeBodyPart::LoadParts(const char* text, int32_t length, int32_t delimi
 }
 
 bool MimeBodyPart::LoadPart(const char* text, int32_t length) {
+  // The media type picks the kind of part; only the content type is read for it.
   MimeHeader header;
+  header.SetContentFieldsOnly(true);
   header.Load(text, length);
   std::unique_ptr<MimeBodyPart> part = CreatePartByMediaType(header.GetMainType().c_str());
   part->nesting_ = nesting_ + 1;
+  part->SetContentFieldsOnly(GetContentFieldsOnly());
   MimeBodyPart* loaded = part.get();
   parts_.push_back(std::move(part));
   // An empty part between two delimiters has neither header nor content.

@@ -143,4 +143,38 @@ TEST(MimeCharTest, ClassesOfTheAsciiCodes) {
   }
 }
 
+// The block searches against a byte-by-byte search, with the byte at every place of the
+// first blocks and behind them, searches that start inside a block, and a limit before it.
+TEST(MimeCharTest, BlockSearchesFindTheFirstByteLikeAByteLoop) {
+  struct Row {
+    const char* what;
+    int32_t size;
+    int32_t from;
+    int32_t limit;  // -1: the size
+  };
+  const Row rows[] = {
+      {"short text", 5, 0, -1},
+      {"three blocks and a tail", 53, 0, -1},
+      {"from inside the first block", 53, 7, -1},
+      {"limit inside a block", 53, 0, 29},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const int32_t limit = row.limit < 0 ? row.size : row.limit;
+    for (int32_t at = -1; at < row.size; ++at) {
+      std::string text(static_cast<size_t>(row.size), 'a');
+      if (at >= 0) text[static_cast<size_t>(at)] = '=';
+      if (at + 3 < row.size) text[static_cast<size_t>(at + 3)] = '=';  // a later one
+      int32_t expected = row.from;
+      while (expected < limit && text[static_cast<size_t>(expected)] != '=') ++expected;
+      EXPECT_EQ(expected, MimeChar::FindByte(text.data(), row.from, limit, '=')) << "at " << at;
+      if (row.from != 0) continue;
+      std::string out(static_cast<size_t>(row.size), '-');
+      const int32_t copied = MimeChar::CopyUntilByte(text.data(), row.size, &out[0], limit, '=');
+      EXPECT_EQ(expected, copied) << "at " << at;
+      EXPECT_EQ(text.substr(0, static_cast<size_t>(copied)), out.substr(0, static_cast<size_t>(copied)));
+    }
+  }
+}
+
 }  // namespace mail
