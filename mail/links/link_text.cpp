@@ -4,6 +4,7 @@
 
 #include "foundation/base/dcheck.h"
 #include "mail/links/html_entities.h"
+#include "mail/links/wide_char_search.h"
 
 namespace mail {
 
@@ -17,8 +18,11 @@ bool IsBlankOrBreak(wchar_t c) { return c <= L' ' && (IsBlank(c) || IsLineBreak(
 // The first unit that decoding may change, length when there is none: only references and
 // blanks or breaks change the text.
 int FirstToDecode(const wchar_t* text, int length) {
-  int i = 0;
-  while (i < length && text[i] != L'&' && !IsBlankOrBreak(text[i])) ++i;
+  int i = FindWideCharOrControl(text, 0, length, L'&');
+  // Other control characters stay as they are.
+  while (i < length && text[i] != L'&' && !IsBlankOrBreak(text[i])) {
+    i = FindWideCharOrControl(text, i + 1, length, L'&');
+  }
   return i;
 }
 
@@ -73,6 +77,16 @@ int DecodeLinkTextTo(const wchar_t* src, int length, wchar_t* dst, int from) {
   bool blank = false;  // a blank run read and not yet written
   int i = from;
   while (i < length) {
+    if (!blank) {
+      // The run up to the next reference, blank or break stands as it is.
+      const int end = FindWideCharOrControl(src, i, length, L'&');
+      if (dst + n != src + i) {
+        for (int k = i; k < end; ++k) dst[n + k - i] = src[k];
+      }
+      n += end - i;
+      i = end;
+      if (i >= length) break;
+    }
     wchar_t c = src[i];
     if (c == L'&') {
       wchar_t unit = 0;
