@@ -112,6 +112,10 @@ TEST(DecodeLinkTextTest, IsNormalisingTheDecodedReferences) {
       {"a zero unit ends the text behind a blank", L"a &#0;b c"},
       {"unknown and unfinished references", L"&raquo; &b=2&amp; &;x &#x41;&"},
       {"a leading reference blank", L"&nbsp;x"},
+      {"long runs between references and blanks",
+       L"https://example.org/track?user=0123456789&amp;id=9876543210 and  more\r\ntext&lt;"},
+      {"control characters that are no blanks inside long runs",
+       L"abcdefghijklmnop\x01qrstuvwxyz\x1f" L"0123456789 abcdefghij"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);

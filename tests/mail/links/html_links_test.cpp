@@ -250,9 +250,9 @@ TEST(HtmlLinksTest, ParseHtmlTagReportsNamesAndPositions) {
   }
 }
 
-// The block search of the scans against a unit-by-unit loop: the character at every place of
-// the first blocks and behind them, a start inside a block, a limit before the end, and a
-// unit that differs from it only in its high byte.
+// The block searches of the scans against a unit-by-unit loop: the character (or a control
+// character) at every place of the first blocks and behind them, a start inside a block, a
+// limit before the end, and units that differ from it only in their high byte.
 TEST(WideCharSearchTest, FindsTheFirstUnitLikeAUnitLoop) {
   struct Row {
     const char* what;
@@ -267,6 +267,8 @@ TEST(WideCharSearchTest, FindsTheFirstUnitLikeAUnitLoop) {
       {"from inside the first block", 29, 3, -1, L'a'},
       {"limit inside a block", 29, 0, 13, L'a'},
       {"units with the same low byte", 29, 0, -1, static_cast<wchar_t>(0x013C)},
+      {"units with the low byte of a space", 29, 0, -1, static_cast<wchar_t>(0x0120)},
+      {"units with a zero low byte", 29, 0, -1, static_cast<wchar_t>(0x0100)},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -278,6 +280,17 @@ TEST(WideCharSearchTest, FindsTheFirstUnitLikeAUnitLoop) {
       int expected = row.from;
       while (expected < limit && text[static_cast<size_t>(expected)] != L'<') ++expected;
       EXPECT_EQ(expected, FindWideChar(text.data(), row.from, limit, L'<')) << "at " << at;
+      // With a control character in place of the "<", and the space behind it.
+      std::wstring controls = text;
+      if (at >= 0) controls[static_cast<size_t>(at)] = static_cast<wchar_t>(at % 2 ? 0x1F : 0x01);
+      if (at + 1 < row.size) controls[static_cast<size_t>(at + 1)] = L' ';
+      int control = row.from;
+      while (control < limit && controls[static_cast<size_t>(control)] != L'<' &&
+             controls[static_cast<size_t>(control)] > L' ') {
+        ++control;
+      }
+      EXPECT_EQ(control, FindWideCharOrControl(controls.data(), row.from, limit, L'<'))
+          << "control at " << at;
     }
   }
 }
