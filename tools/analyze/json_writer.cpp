@@ -21,6 +21,16 @@ class RunBuffer {
   void Put(char c) { block_[used_++] = c; }
   // Bytes that fit before the block must be flushed.
   size_t Room() const { return sizeof block_ - used_; }
+  // Puts the units of text[i, end) up to the first that is not plain (end at most Room()
+  // behind i); the position reached. The block is written through a local pointer: a char
+  // store could otherwise change used_ for all the compiler knows.
+  template <typename IsPlain>
+  size_t PutWhile(const wchar_t* text, size_t i, size_t end, IsPlain isPlain) {
+    char* at = block_ + used_;
+    while (i < end && isPlain(text[i])) *at++ = static_cast<char>(text[i++]);
+    used_ = static_cast<size_t>(at - block_);
+    return i;
+  }
   void Put(const char* text, size_t length) {
     for (size_t i = 0; i < length; ++i) block_[used_++] = text[i];
   }
@@ -99,7 +109,7 @@ void AppendJsonEscaped(std::string* out, const wchar_t* text, size_t length) {
   while (i < length) {
     // Plain units as far as the block holds them, without a check per unit.
     const size_t end = i + std::min(length - i, run.Room());
-    while (i < end && IsPlainUnit(CodeUnit(text[i]))) run.Put(static_cast<char>(text[i++]));
+    i = run.PutWhile(text, i, end, [](wchar_t c) { return IsPlainUnit(CodeUnit(c)); });
     if (i == length) break;
     if (IsPlainUnit(CodeUnit(text[i]))) {
       run.Flush();  // the block is full
