@@ -271,9 +271,9 @@ TEST(MimeMessageTest, FailedChildEndsTheLoadAndKeepsTheEarlierParts) {
   EXPECT_EQ("first", m.Text(0));
 }
 
-// A reader that needs only the content fields gets the same parts, types and contents as a
-// full load, with every other field left out.
-TEST(MimeMessageTest, ContentFieldsOnlyKeepsThePartsTypesAndContents) {
+// A reader that needs only the content fields, and decodes contents only when it reads them,
+// gets the same parts, types and contents as a full load, with every other field left out.
+TEST(MimeMessageTest, ContentFieldsOnlyAndDecodingOnReadKeepThePartsTypesAndContents) {
   struct Row {
     const char* what;
     std::string mail;
@@ -294,12 +294,19 @@ TEST(MimeMessageTest, ContentFieldsOnlyKeepsThePartsTypesAndContents) {
        "--b\r\nX-Other: cut"
        "\r\n--b\r\nContent-Type: text/plain\r\n\r\nnever read\r\n--b--\r\n"},
       {"no content field at all", "From: a@example.org\r\nSubject: hi\r\n\r\ntext\r\n"},
+      {"a preamble, an empty part and a nested alternative",
+       "Content-Type: multipart/mixed; boundary=o\r\n\r\npreamble=\r\n text\r\n"
+       "--o\r\n--o\r\nContent-Type: multipart/alternative; boundary=a\r\n\r\n"
+       "--a\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\nsoft=\r\nbreak=3D\r\n"
+       "--a\r\nContent-Type: text/html\r\nContent-Transfer-Encoding: base64\r\n\r\nPGI+\r\n"
+       "--a--\r\n--o--\r\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     Loaded full(row.mail);
     MimeMessage message;
     message.SetContentFieldsOnly(true);
+    message.SetDecodeOnRead(true);
     const int32_t result = message.Load(row.mail.data(), static_cast<int32_t>(row.mail.size()));
     std::vector<MimeBodyPart*> leaves;
     message.GetLeafParts(leaves);

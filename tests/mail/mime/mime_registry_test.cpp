@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "mail/mime/mime_base64_coder.h"
 #include "mail/mime/mime_char.h"
@@ -19,6 +20,14 @@ class MarkerCoder : public MimeCoder {};
 
 std::unique_ptr<MimeCoder> MakeMarker() { return std::make_unique<MarkerCoder>(); }
 
+// A coder that fails every decoding.
+class FailingCoder : public MimeCoder {
+ protected:
+  int32_t Decode(char*, int32_t) override { return -1; }
+};
+
+std::unique_ptr<MimeCoder> MakeFailing() { return std::make_unique<FailingCoder>(); }
+
 class ImagePart : public MimeBodyPart {};
 
 std::unique_ptr<MimeBodyPart> MakeImagePart() { return std::make_unique<ImagePart>(); }
@@ -29,6 +38,7 @@ class MimeRegistryTest : public ::testing::Test {
   void TearDown() override {
     SetAutoFolding(false);
     RegisterTransferCoder("x-marker", nullptr);
+    RegisterTransferCoder("x-failing", nullptr);
     RegisterPartFactory("image", nullptr);
   }
 };
@@ -97,6 +107,29 @@ TEST_F(MimeRegistryTest, PartFactoriesMakeTheChildrenOfTheirMainType) {
   EXPECT_EQ(typeid(MimeBodyPart), typeid(*leaves[1]));
   EXPECT_EQ(typeid(ImagePart), typeid(*CreatePartByMediaType("image")));
   EXPECT_EQ(typeid(MimeBodyPart), typeid(*CreatePartByMediaType(nullptr)));
+}
+
+// A registered coder may fail: a part that decodes on read then fails its load at once, as
+// without it, and the parts behind it are not read either.
+TEST_F(MimeRegistryTest, ARegisteredCoderThatFailsEndsTheLoadAlsoWhenDecodingOnRead) {
+  RegisterTransferCoder("x-failing", &MakeFailing);
+  const std::string mail =
+      "Content-Type: multipart/mixed; boundary=b\r\n\r\n"
+      "--b\r\nContent-Type: text/plain\r\n\r\nfirst\r\n"
+      "--b\r\nContent-Type: text/plain\r\nContent-Transfer-Encoding: x-failing\r\n\r\nbad\r\n"
+      "--b\r\nContent-Type: text/html\r\n\r\nnever read\r\n--b--\r\n";
+  for (const bool onRead : {false, true}) {
+    SCOPED_TRACE(onRead ? "decoding on read" : "decoding at once");
+    MimeMessage message;
+    message.SetDecodeOnRead(onRead);
+    EXPECT_LT(message.Load(mail.data(), static_cast<int32_t>(mail.size())), 1);
+    std::vector<MimeBodyPart*> leaves;
+    message.GetLeafParts(leaves);
+    ASSERT_EQ(1u, leaves.size());
+    std::string text;
+    leaves[0]->GetText(text);
+    EXPECT_EQ("first", text);
+  }
 }
 
 TEST(MimeMediaTypeTest, MainTypesAreFoundByPrefixWithoutRegardToCase) {
