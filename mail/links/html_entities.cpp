@@ -64,6 +64,8 @@ wchar_t NumericReference(const wchar_t* body, int length) {
 }  // namespace
 
 wchar_t LookUpHtmlEntity(const wchar_t* name, int length) {
+  // "&amp;" is by far the most frequent, in every query of a link target.
+  if (length == 3 && name[0] == L'a' && name[1] == L'm' && name[2] == L'p') return L'&';
   for (const Entity& e : kEntities) {
     int i = 0;
     while (i < length && e.name[i] != 0 && e.name[i] == name[i]) ++i;
@@ -85,6 +87,27 @@ bool DecodeHtmlEntities(const wchar_t* text, int length, base::RefStringW& out) 
   return true;
 }
 
+int ReadHtmlReference(const wchar_t* text, int length, int at, wchar_t* unit) {
+  int semicolon = -1;
+  for (int k = 1; k <= kMaxReferenceSpan && at + k < length; ++k) {
+    if (text[at + k] == L';') {
+      semicolon = k;
+      break;
+    }
+  }
+  if (semicolon < 2) return 0;  // no reference ("&;" is none either)
+  const wchar_t* body = text + at + 1;
+  const int bodyLength = semicolon - 1;
+  if (body[0] == L'#') {
+    *unit = NumericReference(body + 1, bodyLength - 1);
+    return semicolon + 1;
+  }
+  const wchar_t named = LookUpHtmlEntity(body, bodyLength);
+  if (named == 0) return 0;
+  *unit = named;
+  return semicolon + 1;
+}
+
 int DecodeHtmlEntitiesTo(const wchar_t* text, int length, wchar_t* dst) {
   // Each unit written stands for at least one unit read, so a write never passes the
   // position read: dst may be text.
@@ -97,39 +120,20 @@ int DecodeHtmlEntitiesTo(const wchar_t* text, int length, wchar_t* dst) {
   }
   while (i < length) {
     const wchar_t c = text[i];
-    int semicolon = -1;
     if (c == L'&') {
-      for (int k = 1; k <= kMaxReferenceSpan && i + k < length; ++k) {
-        if (text[i + k] == L';') {
-          semicolon = k;
-          break;
-        }
+      wchar_t unit = 0;
+      const int used = ReadHtmlReference(text, length, i, &unit);
+      if (used > 0) {
+        if (unit == 0) break;  // a zero unit ends the text
+        dst[n++] = unit;
+        i += used;
+        continue;
       }
     }
-    if (semicolon < 2) {  // no reference ("&;" is none either)
-      dst[n++] = c;
-      ++i;
-      continue;
-    }
-    const wchar_t* body = text + i + 1;
-    const int bodyLength = semicolon - 1;
-    if (body[0] == L'#') {
-      const wchar_t unit = NumericReference(body + 1, bodyLength - 1);
-      if (unit == 0) break;  // a zero unit ends the text
-      dst[n++] = unit;
-      i += semicolon + 1;
-      continue;
-    }
-    const wchar_t named = LookUpHtmlEntity(body, bodyLength);
-    if (named == 0) {
-      // Unknown: the "&" stays, and the scan goes on behind it, so that a real reference
-      // inside the stretch ("&b=2&amp;") is still decoded.
-      dst[n++] = c;
-      ++i;
-      continue;
-    }
-    dst[n++] = named;
-    i += semicolon + 1;
+    // Not a reference, or an unknown one: the "&" stays, and the scan goes on behind it, so
+    // that a real reference inside the stretch ("&b=2&amp;") is still decoded.
+    dst[n++] = c;
+    ++i;
   }
   // Every unit read gives at most one: a buffer of length units holds the text.
   BAITWARD_DCHECK(n <= length);

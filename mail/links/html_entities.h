@@ -15,4 +15,9 @@ wchar_t LookUpHtmlEntity(const wchar_t* name, int length);
 // length. Never longer than the text, and out may be the text itself (decoding in place).
 int DecodeHtmlEntitiesTo(const wchar_t* text, int length, wchar_t* out);
 
+// The reference that starts with the "&" at text[at]: its unit into *unit and the units it
+// takes ("&" to ";"); 0 when none starts there and the "&" is text. A unit 0 ("&#0;") ends
+// the text.
+int ReadHtmlReference(const wchar_t* text, int length, int at, wchar_t* unit);
+
 }  // namespace mail

@@ -2,6 +2,7 @@
 
 #include "foundation/base/ascii_char.h"
 #include "foundation/base/dcheck.h"
+#include "mail/links/wide_char_search.h"
 
 #include <string_view>
 
@@ -11,8 +12,14 @@ namespace {
 
 using base::IsAsciiLetter;
 
-bool NameIs(std::wstring_view name, const wchar_t* expected) {
-  return HtmlNameEquals(name.data(), static_cast<int>(name.size()), expected);
+// A tag's name against one of ours, its length compared first: most tags are no candidate.
+template <size_t N>
+bool NameIs(const wchar_t* name, int length, const wchar_t (&expected)[N]) {
+  return length == static_cast<int>(N - 1) && HtmlNameEquals(name, length, expected);
+}
+template <size_t N>
+bool NameIs(std::wstring_view name, const wchar_t (&expected)[N]) {
+  return NameIs(name.data(), static_cast<int>(name.size()), expected);
 }
 
 // Whether text at position starts with the ASCII word, ignoring ASCII case; never reads
@@ -115,7 +122,7 @@ int ParseStartTag(HtmlScanState& s, std::vector<HtmlLink>& links, std::wstring_v
   const wchar_t* name = s.text + tag.name.position;
   const int length = tag.name.length;
   tagName = std::wstring_view(name, static_cast<size_t>(length));
-  if (HtmlNameEquals(name, length, L"a")) {
+  if (NameIs(name, length, L"a")) {
     // An anchor always gets its record: its text and images belong to it even without href.
     AddRecord(links, LinkType::Anchor, GetHtmlAttribute(tag, L"href"));
     return 0;
@@ -130,14 +137,15 @@ int ParseStartTag(HtmlScanState& s, std::vector<HtmlLink>& links, std::wstring_v
       {L"form", L"action", LinkType::Form},
       {L"base", L"href", LinkType::Base},
   };
+  constexpr int kTargetNameLength = 4;  // every name of kTargets
   for (const Target& t : kTargets) {
-    if (HtmlNameEquals(name, length, t.tag)) {
+    if (length == kTargetNameLength && HtmlNameEquals(name, length, t.tag)) {
       base::RefStringW url = GetHtmlAttribute(tag, t.attribute);
       if (url.GetLength() > 0) AddRecord(links, t.type, std::move(url));
       return 0;
     }
   }
-  if (HtmlNameEquals(name, length, L"script") && !SkipScript(s)) return -1;
+  if (NameIs(name, length, L"script") && !SkipScript(s)) return -1;
   return 0;
 }
 
@@ -221,7 +229,10 @@ int ExtractHtmlLinks(const wchar_t* text, int length, std::vector<HtmlLink>& lin
   int failedReach = 0;
 
   while (s.position < s.length) {
-    if (text[s.position++] != L'<' || !IsHtmlTagStart(s)) continue;
+    s.position = FindWideChar(text, s.position, s.length, L'<');
+    if (s.position >= s.length) break;
+    ++s.position;
+    if (!IsHtmlTagStart(s)) continue;
     const int open = s.position - 1;
     s.inside_failed_tag = open < failedReach;
     if (s.inside_failed_tag) {

@@ -4,6 +4,7 @@
 
 #include "foundation/base/ascii_char.h"
 #include "foundation/base/dcheck.h"
+#include "mail/links/wide_char_search.h"
 
 namespace mail {
 
@@ -47,12 +48,9 @@ int ScanRun(const wchar_t* text, int from, int limit, HtmlRun kind) {
       });
     case HtmlRun::kValue:
       return ScanTo(text, from, limit, [](wchar_t c) { return IsTagSpace(c) || c == L'>'; });
-    case HtmlRun::kDoubleQuoted:
-      return ScanTo(text, from, limit, [](wchar_t c) { return c == L'"'; });
-    case HtmlRun::kSingleQuoted:
-      return ScanTo(text, from, limit, [](wchar_t c) { return c == L'\''; });
-    case HtmlRun::kTagEnd:
-      return ScanTo(text, from, limit, [](wchar_t c) { return c == L'>'; });
+    case HtmlRun::kDoubleQuoted: return FindWideChar(text, from, limit, L'"');
+    case HtmlRun::kSingleQuoted: return FindWideChar(text, from, limit, L'\'');
+    case HtmlRun::kTagEnd: return FindWideChar(text, from, limit, L'>');
     case HtmlRun::kTagEndOrQuote:
       return ScanTo(text, from, limit,
                     [](wchar_t c) { return c == L'>' || c == L'"' || c == L'\''; });

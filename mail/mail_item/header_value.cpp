@@ -5,6 +5,7 @@
 
 #include "foundation/base/md5_checksum.h"
 #include "foundation/base/ansi_text.h"
+#include "mail/mime/mime_char.h"
 
 namespace mail {
 
@@ -46,9 +47,16 @@ bool FindHeaderValue(const char* headers, size_t length, const char* name, base:
       value->Assign(headers + start, static_cast<int>(valueLength));
       return true;
     }
-    const void* feed = std::memchr(headers + line, '\n', length - line);
-    if (!feed) break;
-    line = static_cast<size_t>(static_cast<const char*>(feed) - headers) + 1;
+    size_t feed;
+    if (length <= static_cast<size_t>(INT32_MAX)) {
+      feed = static_cast<size_t>(MimeChar::FindByte(headers, static_cast<int32_t>(line),
+                                                    static_cast<int32_t>(length), '\n'));
+    } else {
+      const void* at = std::memchr(headers + line, '\n', length - line);
+      feed = at ? static_cast<size_t>(static_cast<const char*>(at) - headers) : length;
+    }
+    if (feed >= length) break;
+    line = feed + 1;
   }
   return false;
 }

@@ -80,7 +80,11 @@ bool ThunderbirdMail::ExtractBody(const char* headers, const char* body, base::R
 
 bool ThunderbirdMail::ChooseBody(const base::RefStringA& text, size_t headerLength,
                                  base::RefStringA* bodyText) {
+  // The choice reads only the content fields of the parts, and decodes only the contents it
+  // looks at; text stays unchanged while the message lives.
   MimeMessage message;
+  message.SetContentFieldsOnly(true);
+  message.SetDecodeOnRead(true);
   message.Load(text.GetString(), text.GetLength());  // a failed load just yields less
   std::vector<MimeBodyPart*> leaves;
   message.GetLeafParts(leaves);
@@ -90,36 +94,46 @@ bool ThunderbirdMail::ChooseBody(const base::RefStringA& text, size_t headerLeng
   const bool topIsHtml = FindHeaderValue(text.GetString(), headerLength, "Content-Type", &topType) &&
                          NamesHtml(topType.GetString(), static_cast<size_t>(topType.GetLength()));
 
-  bool html = false;
-  bool chosen = false;
-  for (MimeBodyPart* leaf : leaves) {
-    if (PartDeclaresHtml(*leaf)) html = true;
-    if (leaf->IsText()) {
-      // The content is looked at where the part keeps it; only the text chosen is kept, and
-      // that shares the part's block unless a zero byte cuts it.
-      const base::RefStringA* content = leaf->GetContentText();
-      const char* data = content ? content->GetString() : "";
-      const size_t length = content ? static_cast<size_t>(content->GetLength()) : 0;
-      const size_t used = static_cast<size_t>(
-          MimeChar::FindByte(data, 0, static_cast<int32_t>(length), '\0'));
-      const bool zero = used < length;
-      chosen = true;
-      // The first HTML part wins even when it is empty; otherwise the last part that has
-      // content, so that an empty trailing part cannot hide the text before it.
-      if (html || HasContent(data, used)) {
-        if (content && !zero) {
-          *bodyText = *content;
-        } else {
-          bodyText->Assign(data, static_cast<int>(used));
-        }
-      }
-      if (html) break;
+  // The first text part that is HTML wins even when it is empty: it declares HTML itself, or
+  // it follows another part while the header block declares HTML. Its headers tell.
+  size_t chosen = leaves.size();
+  bool anyText = false;
+  for (size_t k = 0; k < leaves.size() && chosen == leaves.size(); ++k) {
+    if (!leaves[k]->IsText()) continue;
+    anyText = true;
+    if (PartDeclaresHtml(*leaves[k]) || (k > 0 && topIsHtml)) chosen = k;
+  }
+  // The text is looked at where the part keeps it; it is kept shared with the part's block
+  // unless a zero byte cuts it.
+  const auto take = [bodyText](MimeBodyPart& leaf, bool evenEmpty) {
+    const base::RefStringA* content = leaf.GetContentText();
+    const char* data = content ? content->GetString() : "";
+    const size_t length = content ? static_cast<size_t>(content->GetLength()) : 0;
+    const size_t used = static_cast<size_t>(
+        MimeChar::FindByte(data, 0, static_cast<int32_t>(length), '\0'));
+    if (!evenEmpty && !HasContent(data, used)) return false;
+    if (content && used == length) {
+      *bodyText = *content;
+    } else {
+      bodyText->Assign(data, static_cast<int>(used));
     }
-    html = topIsHtml;
+    return true;
+  };
+  bool html;
+  if (chosen < leaves.size()) {
+    take(*leaves[chosen], true);
+    html = true;
+  } else {
+    // Without HTML the last text part that has content, so that an empty trailing part
+    // cannot hide the text before it.
+    for (size_t k = leaves.size(); k-- > 0;) {
+      if (leaves[k]->IsText() && take(*leaves[k], false)) break;
+    }
+    html = !leaves.empty() && topIsHtml;
   }
   SetHtml(html);
-  if (!chosen) bodyText->Empty();
-  return chosen;
+  if (!anyText) bodyText->Empty();
+  return anyText;
 }
 
 bool ThunderbirdMail::Fill(const char* headers, const char* body, const char* sender,

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "mail/mime/mime_coder.h"
 #include "mail/mime/mime_coder_registry.h"
+#include "mail/mime/mime_char.h"
 #include "mail/mime/mime_delimiter.h"
 
 namespace mail {
@@ -13,6 +15,7 @@ MimeBodyPart::~MimeBodyPart() = default;
 
 void MimeBodyPart::Clear() {
   parts_.clear();
+  DropWaiting();
   content_.Empty();
   content_length_ = 0;
   has_content_ = false;
@@ -57,11 +60,23 @@ bool MimeBodyPart::DecodeContent(const char* text, int32_t length) {
   coder->SetInput(text, length, false);
   const int64_t bound = std::max<int64_t>(coder->GetDecodeLength(), 0);
   if (bound + 4 > INT32_MAX) return false;
+  if (decode_on_read_ && TransferCodersAreBuiltIn()) {
+    // A built-in coder cannot fail: the decoding waits, the coder keeps the input.
+    waiting_ = std::move(coder);
+    has_content_ = true;
+    return true;
+  }
+  if (!DecodeWith(*coder, bound)) return false;
+  has_content_ = true;
+  return true;
+}
+
+bool MimeBodyPart::DecodeWith(MimeCoder& coder, int64_t bound) const {
   // Decoded straight into the content's own block. One byte of the spare room always stays
   // free for the terminating zero.
   base::RefStringA buffer;
   char* out = buffer.GetBuffer(static_cast<int>(bound) + 4);
-  const int32_t written = coder->GetOutput(out, static_cast<int32_t>(bound) + 3);
+  const int32_t written = coder.GetOutput(out, static_cast<int32_t>(bound) + 3);
   if (written < 0) {
     buffer.ReleaseBuffer(0);
     return false;
@@ -69,8 +84,22 @@ bool MimeBodyPart::DecodeContent(const char* text, int32_t length) {
   buffer.ReleaseBuffer(written);
   content_ = std::move(buffer);
   content_length_ = written;
-  has_content_ = true;
   return true;
+}
+
+void MimeBodyPart::DecodeWaiting() const {
+  if (!waiting_) return;
+  const std::unique_ptr<MimeCoder> coder = std::move(waiting_);
+  // Measured when the part loaded; a built-in coder writes at least nothing.
+  const int64_t bound = std::max<int64_t>(coder->GetDecodeLength(), 0);
+  if (!DecodeWith(*coder, bound)) content_length_ = 0;
+}
+
+void MimeBodyPart::DropWaiting() { waiting_.reset(); }
+
+const base::RefStringA* MimeBodyPart::GetContentText() const {
+  DecodeWaiting();
+  return has_content_ ? &content_ : nullptr;
 }
 
 int32_t MimeBodyPart::LoadParts(const char* text, int32_t length, int32_t delimiter,
@@ -79,12 +108,11 @@ int32_t MimeBodyPart::LoadParts(const char* text, int32_t length, int32_t delimi
     const int32_t behind = delimiter + finder.GetLength();
     if (length - behind >= 2 && text[behind] == '-' && text[behind + 1] == '-') {
       // The closing delimiter: its line is consumed, whatever follows is not read.
-      const void* lineEnd = std::memchr(text + behind + 2, '\n', static_cast<size_t>(length - behind - 2));
-      return lineEnd ? static_cast<int32_t>(static_cast<const char*>(lineEnd) - text) + 1 : length;
+      const int32_t lineEnd = MimeChar::FindByte(text, behind + 2, length, '\n');
+      return lineEnd < length ? lineEnd + 1 : length;
     }
-    const void* lineEnd = std::memchr(text + behind, '\n', static_cast<size_t>(length - behind));
-    const int32_t start =
-        lineEnd ? static_cast<int32_t>(static_cast<const char*>(lineEnd) - text) + 1 : length;
+    const int32_t lineEnd = MimeChar::FindByte(text, behind, length, '\n');
+    const int32_t start = lineEnd < length ? lineEnd + 1 : length;
     // The next delimiter may begin with the line break that ends this delimiter's line.
     const int32_t next = finder.Find(text, length, std::max(start - 2, behind));
     const int32_t end = next < 0 ? length : std::max(next, start);
@@ -95,10 +123,14 @@ int32_t MimeBodyPart::LoadParts(const char* text, int32_t length, int32_t delimi
 }
 
 bool MimeBodyPart::LoadPart(const char* text, int32_t length) {
+  // The media type picks the kind of part; only the content type is read for it.
   MimeHeader header;
+  header.SetContentFieldsOnly(true);
   header.Load(text, length);
   std::unique_ptr<MimeBodyPart> part = CreatePartByMediaType(header.GetMainType().c_str());
   part->nesting_ = nesting_ + 1;
+  part->SetContentFieldsOnly(GetContentFieldsOnly());
+  part->SetDecodeOnRead(decode_on_read_);
   MimeBodyPart* loaded = part.get();
   parts_.push_back(std::move(part));
   // An empty part between two delimiters has neither header nor content.
@@ -111,6 +143,7 @@ bool MimeBodyPart::LoadPart(const char* text, int32_t length) {
 }
 
 int32_t MimeBodyPart::GetText(std::string& text) const {
+  DecodeWaiting();
   if (!has_content_) return 0;
   text.assign(content_.GetString(), static_cast<size_t>(content_length_));
   return content_length_;
@@ -119,6 +152,7 @@ int32_t MimeBodyPart::GetText(std::string& text) const {
 int32_t MimeBodyPart::SetText(const char* text, int32_t length) {
   if (text == nullptr || length < 0) return -1;
   if (length == 0) length = static_cast<int32_t>(std::strlen(text));
+  DropWaiting();
   content_.Empty();
   content_length_ = 0;
   has_content_ = false;
@@ -130,6 +164,7 @@ int32_t MimeBodyPart::SetText(const char* text, int32_t length) {
 }
 
 int32_t MimeBodyPart::GetContent(char* buffer, int32_t size) const {
+  DecodeWaiting();
   if (buffer == nullptr || size <= 0 || !has_content_) return 0;
   const int32_t n = std::min(size, content_length_);
   std::memcpy(buffer, content_.GetString(), static_cast<size_t>(n));

@@ -13,6 +13,7 @@
 
 namespace mail {
 
+class MimeCoder;
 class MimeDelimiter;
 class MimeMessage;
 class MimeTextWriter;
@@ -41,7 +42,7 @@ class MimeBodyPart : public MimeHeader {
   int32_t SetText(const char* text, int32_t length = 0);
   // The content itself (zero bytes included), shared rather than copied; null without
   // content. Valid until the part changes.
-  const base::RefStringA* GetContentText() const { return has_content_ ? &content_ : nullptr; }
+  const base::RefStringA* GetContentText() const;
   // Copies as much of the content as fits; the bytes copied.
   int32_t GetContent(char* buffer, int32_t size) const;
 
@@ -71,12 +72,24 @@ class MimeBodyPart : public MimeHeader {
   // The same walk, appending only leaves whose content type has a non-empty "name".
   int32_t GetNamedParts(std::vector<MimeBodyPart*>& list);
 
+  // Whether Load leaves the content encoded until it is first read (off at first), for a
+  // reader that looks at few of the parts. The text given to Load must then stay unchanged
+  // until the part is read, cleared or loaded again. The load result is the same: only the
+  // built-in transfer coders, which cannot fail, are left waiting. Passed on to the parts
+  // Load makes.
+  void SetDecodeOnRead(bool on) { decode_on_read_ = on; }
+
   // Multipart parts this deep below the top are not split into children: such a part stays
   // one leaf, so that hostile nesting cannot exhaust the stack.
   static constexpr int32_t kMaxNesting = 64;
 
  private:
   bool DecodeContent(const char* text, int32_t length);
+  // Decodes into the content; false when the coder fails.
+  bool DecodeWith(MimeCoder& coder, int64_t bound) const;
+  // Decodes content left waiting by Load; nothing when there is none.
+  void DecodeWaiting() const;
+  void DropWaiting();
   int32_t LoadParts(const char* text, int32_t length, int32_t delimiter,
                     const MimeDelimiter& finder);
   bool LoadPart(const char* text, int32_t length);
@@ -84,9 +97,12 @@ class MimeBodyPart : public MimeHeader {
   bool StoreTo(MimeTextWriter& writer) const;
   void CollectLeaves(std::vector<MimeBodyPart*>& list, bool namedOnly);
 
-  base::RefStringA content_;  // the content (terminated by a zero)
-  int32_t content_length_ = 0;
+  // The content (terminated by a zero). Decoding on read fills it from a const reader.
+  mutable base::RefStringA content_;
+  mutable int32_t content_length_ = 0;
   bool has_content_ = false;  // false: no content, as opposed to an empty one
+  mutable std::unique_ptr<MimeCoder> waiting_;  // its input not decoded yet (see SetDecodeOnRead)
+  bool decode_on_read_ = false;
   std::list<std::unique_ptr<MimeBodyPart>> parts_;
   int32_t nesting_ = 0;   // multipart levels above this part
   bool unsplit_ = false;  // a multipart part left whole at the nesting limit

@@ -22,6 +22,7 @@ bool MimeBodyPart::ReadFromFile(const char* path) {
     if (file.eof()) break;
   }
   if (file.bad()) return false;
+  DropWaiting();
   content_.Empty();
   content_length_ = 0;
   has_content_ = false;
@@ -38,6 +39,7 @@ bool MimeBodyPart::ReadFromFile(const char* path) {
 
 bool MimeBodyPart::WriteToFile(const char* path) const {
   if (path == nullptr) return false;
+  DecodeWaiting();
   if (!has_content_) return true;
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file) return false;

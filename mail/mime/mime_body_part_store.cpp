@@ -18,6 +18,7 @@ bool EndsWithLineBreak(const std::string& text) {
 }  // namespace
 
 std::string MimeBodyPart::EncodeContent() const {
+  DecodeWaiting();
   if (!has_content_) return std::string();
   std::unique_ptr<MimeCoder> coder = CreateTransferCoder(GetTransferEncoding());
   coder->SetInput(content_.GetString(), content_length_, true);
@@ -85,6 +86,7 @@ bool MimeBodyPart::AttachMessage(const MimeMessage& message) {
 }
 
 int32_t MimeBodyPart::GetAttachedMessage(MimeMessage& message) const {
+  DecodeWaiting();
   if (!has_content_) return 0;
   return message.Load(content_.GetString(), content_length_);
 }

@@ -6,6 +6,8 @@
 
 #include "foundation/base/ascii_char.h"
 
+#include "mail/mime/processor_sse2.h"
+
 namespace mail {
 
 namespace MimeChar {
@@ -54,7 +56,9 @@ bool IsSpace(char c) { return Has(c, kSpace); }
 bool IsAlnum(char c) { return Has(c, kAlnum); }
 bool IsPunct(char c) { return Has(c, kPunct); }
 bool IsSpecial(char c) { return Has(c, kSpecial); }
-int32_t FindByte(const char* text, int32_t from, int32_t length, char c) {
+namespace {
+
+int32_t FindByteByWords(const char* text, int32_t from, int32_t length, char c) {
   const uint32_t pattern = 0x01010101u * static_cast<unsigned char>(c);
   int32_t i = from;
   for (; i + 8 <= length; i += 8) {
@@ -66,6 +70,56 @@ int32_t FindByte(const char* text, int32_t from, int32_t length, char c) {
   }
   while (i < length && text[i] != c) ++i;
   return i;
+}
+
+#if BAITWARD_MAIL_SSE2
+__attribute__((target("sse2"))) int32_t FindByteSse2(const char* text, int32_t from,
+                                                      int32_t length, char c) {
+  const __m128i pattern = _mm_set1_epi8(c);
+  int32_t i = from;
+  for (; i + 16 <= length; i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(block, pattern));
+    if (mask != 0) return i + __builtin_ctz(static_cast<unsigned>(mask));
+  }
+  while (i < length && text[i] != c) ++i;
+  return i;
+}
+
+__attribute__((target("sse2"))) int32_t CopyUntilByteSse2(const char* in, int32_t length,
+                                                           char* out, int32_t size, char c) {
+  const __m128i pattern = _mm_set1_epi8(c);
+  const int32_t limit = length < size ? length : size;
+  int32_t i = 0;
+  // Sixteen bytes are stored at a time, the byte c and those behind it included; they lie
+  // inside out's size and are written over by the caller or left behind its end.
+  for (; i + 16 <= limit; i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), block);
+    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(block, pattern));
+    if (mask != 0) return i + __builtin_ctz(static_cast<unsigned>(mask));
+  }
+  for (; i < limit && in[i] != c; ++i) out[i] = in[i];
+  return i;
+}
+#endif
+
+}  // namespace
+
+int32_t FindByte(const char* text, int32_t from, int32_t length, char c) {
+#if BAITWARD_MAIL_SSE2
+  if (ProcessorHasSse2()) return FindByteSse2(text, from, length, c);
+#endif
+  return FindByteByWords(text, from, length, c);
+}
+
+int32_t CopyUntilByte(const char* in, int32_t length, char* out, int32_t size, char c) {
+#if BAITWARD_MAIL_SSE2
+  if (ProcessorHasSse2()) return CopyUntilByteSse2(in, length, out, size, c);
+#endif
+  const int32_t end = FindByteByWords(in, 0, length < size ? length : size, c);
+  std::memcpy(out, in, static_cast<size_t>(end));
+  return end;
 }
 
 bool IsHexDigit(char c) { return Has(c, kHex); }

@@ -23,9 +23,15 @@ int HexValue(char c);
 
 char ToLower(char c);       // ASCII only; other bytes unchanged
 
-// The first position from `from` on whose byte is c; length when there is none. Reads four
-// bytes at a time, so that long runs without c cost little.
+// The first position from `from` on whose byte is c; length when there is none. Reads
+// sixteen bytes at a time where the processor has SSE2 (eight otherwise), so that long runs
+// without c cost little.
 int32_t FindByte(const char* text, int32_t from, int32_t length, char c);
+
+// Copies in[0..length) to out up to the first byte c (not copied), at most size bytes; the
+// bytes copied. Bytes of out behind them, up to size, may be overwritten with later bytes of
+// in: in and out must not overlap.
+int32_t CopyUntilByte(const char* in, int32_t length, char* out, int32_t size, char c);
 
 }  // namespace MimeChar
 

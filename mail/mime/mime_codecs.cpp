@@ -1,6 +1,7 @@
 #include "mail/mime/mime_codecs.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "mail/mime/mime_char.h"
@@ -98,18 +99,21 @@ int32_t DecodeQuotedPrintable(const char* in, int32_t length, char* out, int32_t
   const QpDigits& digits = Digits();
   int32_t i = 0;
   int32_t o = 0;
+  // The runs between escapes are copied in blocks, which needs in and out apart; decoding in
+  // place copies them a byte at a time.
+  const uintptr_t inStart = reinterpret_cast<uintptr_t>(in);
+  const uintptr_t outStart = reinterpret_cast<uintptr_t>(out);
+  const bool apart = outStart + static_cast<uintptr_t>(size) <= inStart ||
+                     inStart + static_cast<uintptr_t>(length) <= outStart;
   while (i < length && o < size) {
     if (!underscoreIsSpace) {
       // The text up to the next "=" as one run.
-      const int32_t end = MimeChar::FindByte(in, i, length, '=');
-      const int32_t run = std::min(end - i, size - o);
-      if (run < 32) {
-        // Short runs (between the "=3D" of HTML attributes) cost less than a call.
-        int32_t k = 0;
-        for (; k + 4 <= run; k += 4) std::memcpy(out + o + k, in + i + k, 4);
-        for (; k < run; ++k) out[o + k] = in[i + k];
+      int32_t run;
+      if (apart) {
+        run = MimeChar::CopyUntilByte(in + i, length - i, out + o, size - o, '=');
       } else {
-        std::memcpy(out + o, in + i, static_cast<size_t>(run));
+        run = std::min(MimeChar::FindByte(in, i, length, '=') - i, size - o);
+        for (int32_t k = 0; k < run; ++k) out[o + k] = in[i + k];
       }
       i += run;
       o += run;

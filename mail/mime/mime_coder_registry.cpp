@@ -96,6 +96,7 @@ std::unique_ptr<MimeBodyPart> MimeCoderRegistry::CreatePart(const char* mainType
 void MimeCoderRegistry::RegisterTransferCoder(const char* name, MimeTransferCoderFactory factory) {
   std::lock_guard<std::mutex> hold(lock_);
   Replace(transfer_coders_, name, factory);
+  transfer_coders_replaced_.store(true, std::memory_order_release);
 }
 
 void MimeCoderRegistry::RegisterFieldCoder(const char* name, MimeFieldCoderFactory factory) {
@@ -155,5 +156,6 @@ void SetAutoFolding(bool on) { MimeCoderRegistry::Instance().SetAutoFolding(on);
 bool GetAutoFolding() { return MimeCoderRegistry::Instance().GetAutoFolding(); }
 std::string GetDefaultCharset() { return MimeCoderRegistry::Instance().GetDefaultCharset(); }
 bool FieldCodersAreBuiltIn() { return MimeCoderRegistry::Instance().FieldCodersAreBuiltIn(); }
+bool TransferCodersAreBuiltIn() { return MimeCoderRegistry::Instance().TransferCodersAreBuiltIn(); }
 
 }  // namespace mail

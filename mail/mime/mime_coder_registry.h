@@ -45,6 +45,10 @@ class MimeCoderRegistry {
   std::string GetDefaultCharset();
   // Whether every field coder is still a built-in one (no field coder was registered since).
   bool FieldCodersAreBuiltIn() const { return !field_coders_replaced_.load(std::memory_order_acquire); }
+  // Whether every transfer coder is still a built-in one, none of which can fail to decode.
+  bool TransferCodersAreBuiltIn() const {
+    return !transfer_coders_replaced_.load(std::memory_order_acquire);
+  }
 
  private:
   template <typename Factory>
@@ -63,6 +67,7 @@ class MimeCoderRegistry {
   std::vector<Entry<MimePartFactory>> part_factories_;
   bool auto_folding_ = false;
   std::atomic<bool> field_coders_replaced_{false};
+  std::atomic<bool> transfer_coders_replaced_{false};
   std::string default_charset_;
 };
 
@@ -87,5 +92,7 @@ bool GetAutoFolding();
 std::string GetDefaultCharset();
 // Whether the field coders are the built-in ones (none was registered).
 bool FieldCodersAreBuiltIn();
+// Whether the transfer coders are the built-in ones (none was registered).
+bool TransferCodersAreBuiltIn();
 
 }  // namespace mail

@@ -12,8 +12,11 @@ namespace mail {
 namespace {
 
 int32_t FindCrLf(const char* text, int32_t length, int32_t from) {
-  for (int32_t i = from; i + 1 < length; ++i) {
-    if (text[i] == '\r' && text[i + 1] == '\n') return i;
+  while (from + 1 < length) {
+    const int32_t i = MimeChar::FindByte(text, from, length - 1, '\r');
+    if (i + 1 >= length) break;
+    if (text[i + 1] == '\n') return i;
+    from = i + 1;
   }
   return -1;
 }
@@ -47,7 +50,9 @@ void MimeField::Clear() {
   charset_.clear();
 }
 
-int32_t MimeField::Load(const char* text, int32_t length) {
+int32_t MimeField::Load(const char* text, int32_t length) { return Load(text, length, nullptr); }
+
+int32_t MimeField::Load(const char* text, int32_t length, NameFilter wanted) {
   Clear();
   if (text == nullptr || length <= 0) return 0;
   int32_t pos = 0;
@@ -61,12 +66,11 @@ int32_t MimeField::Load(const char* text, int32_t length) {
 
   int32_t lineEnd = pos;
   while (lineEnd < length && text[lineEnd] != '\r' && text[lineEnd] != '\n') ++lineEnd;
-  const void* colon = std::memchr(text + pos, ':', static_cast<size_t>(lineEnd - pos));
+  const int32_t at = MimeChar::FindByte(text, pos, lineEnd, ':');
   int32_t valueStart = pos;
-  std::string name;
-  if (colon != nullptr) {
-    const int32_t at = static_cast<int32_t>(static_cast<const char*>(colon) - text);
-    name.assign(text + pos, static_cast<size_t>(at - pos));
+  std::string_view name;
+  if (at < lineEnd) {
+    name = std::string_view(text + pos, static_cast<size_t>(at - pos));
     valueStart = at + 1;
     while (valueStart < length && (text[valueStart] == ' ' || text[valueStart] == '\t')) {
       ++valueStart;
@@ -86,17 +90,19 @@ int32_t MimeField::Load(const char* text, int32_t length) {
     break;
   }
 
+  // A field the caller does not want is only measured.
+  if (wanted && !wanted(name)) return -(valueEnd + 2);
   if (FieldCodersAreBuiltIn() && IsPlainValue(text + valueStart, valueEnd - valueStart)) {
     // The built-in coders give such a value back as it is, with no charset.
     value_.assign(text + valueStart, static_cast<size_t>(valueEnd - valueStart));
     charset_.clear();
   } else {
-    std::unique_ptr<MimeFieldCoder> coder = CreateFieldCoder(name.c_str());
+    std::unique_ptr<MimeFieldCoder> coder = CreateFieldCoder(std::string(name).c_str());
     coder->SetInput(text + valueStart, valueEnd - valueStart, false);
     value_ = RunCoder(*coder);
     charset_ = coder->GetCharset();
   }
-  name_ = std::move(name);
+  name_.assign(name.data(), name.size());
   return valueEnd + 2;
 }
 

@@ -17,6 +17,10 @@ class MimeField {
   // space before it are skipped). The bytes consumed up to and including the final "\r\n";
   // 0 at an empty line or when the field has no final "\r\n" within length.
   int32_t Load(const char* text, int32_t length);
+  // The same, for a field whose name `wanted` accepts; any other field is skipped unread and
+  // stays empty, and the bytes it takes are returned negated (never 0 then).
+  using NameFilter = bool (*)(std::string_view name);
+  int32_t Load(const char* text, int32_t length, NameFilter wanted);
 
   // The field as written: name, ": ", the value encoded by the field's coder, "\r\n".
   int32_t GetLength() const;

@@ -28,6 +28,14 @@ int NextBoundaryNumber() {
   return next;
 }
 
+bool IsContentField(std::string_view name) {
+  return MimeChar::EqualNoCase(name, kContentType) ||
+         MimeChar::EqualNoCase(name, "Content-Transfer-Encoding");
+}
+
+// Room for the fields of a usual header at the first one.
+constexpr size_t kUsualFieldCount = 16;
+
 }  // namespace
 
 MimeHeader::MimeHeader() = default;
@@ -57,11 +65,17 @@ int32_t MimeHeader::Store(char* buffer, int32_t size) const {
 int32_t MimeHeader::Load(const char* text, int32_t length) {
   MimeHeader::Clear();
   if (text == nullptr || length <= 0) return 0;
+  const MimeField::NameFilter wanted = content_fields_only_ ? IsContentField : nullptr;
   int32_t pos = 0;
+  MimeField field;
   while (pos < length && text[pos] != '\r') {
-    MimeField field;
-    const int32_t used = field.Load(text + pos, length - pos);
+    const int32_t used = field.Load(text + pos, length - pos, wanted);
+    if (used < 0 && wanted) {  // a field not kept
+      pos -= used;
+      continue;
+    }
     if (used < 1) return used;
+    if (fields_.empty()) fields_.reserve(content_fields_only_ ? 2 : kUsualFieldCount);
     fields_.push_back(std::move(field));
     pos += used;
   }

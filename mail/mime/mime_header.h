@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "mail/mime/mime_field.h"
 #include "mail/mime/mime_media_types.h"
@@ -54,7 +54,13 @@ class MimeHeader {
   std::string GetName() const;
 
   // The fields in text order.
-  const std::list<MimeField>& GetFields() const { return fields_; }
+  const std::vector<MimeField>& GetFields() const { return fields_; }
+
+  // Whether Load keeps only "Content-Type" and "Content-Transfer-Encoding" (off at first):
+  // enough to find the parts, their media types and their content, for a reader that needs
+  // no other field. A body part passes it on to the parts it loads.
+  void SetContentFieldsOnly(bool only) { content_fields_only_ = only; }
+  bool GetContentFieldsOnly() const { return content_fields_only_; }
 
   // The first field of that name (without regard to case) takes the new name, value and
   // charset (null: none); without one a field is appended.
@@ -77,7 +83,8 @@ class MimeHeader {
   std::string GetContentTypeParameter(std::string_view name) const;
   std::string MakeBoundary() const;
 
-  std::list<MimeField> fields_;
+  std::vector<MimeField> fields_;
+  bool content_fields_only_ = false;
 };
 
 }  // namespace mail

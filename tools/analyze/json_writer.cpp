@@ -1,5 +1,6 @@
 #include "tools/analyze/json_writer.h"
 
+#include <algorithm>
 #include <type_traits>
 
 namespace tools {
@@ -18,6 +19,18 @@ class RunBuffer {
     if (used_ > sizeof block_ - 8) Flush();
   }
   void Put(char c) { block_[used_++] = c; }
+  // Bytes that fit before the block must be flushed.
+  size_t Room() const { return sizeof block_ - used_; }
+  // Puts the units of text[i, end) up to the first that is not plain (end at most Room()
+  // behind i); the position reached. The block is written through a local pointer: a char
+  // store could otherwise change used_ for all the compiler knows.
+  template <typename IsPlain>
+  size_t PutWhile(const wchar_t* text, size_t i, size_t end, IsPlain isPlain) {
+    char* at = block_ + used_;
+    while (i < end && isPlain(text[i])) *at++ = static_cast<char>(text[i++]);
+    used_ = static_cast<size_t>(at - block_);
+    return i;
+  }
   void Put(const char* text, size_t length) {
     for (size_t i = 0; i < length; ++i) block_[used_++] = text[i];
   }
@@ -50,45 +63,59 @@ void AppendUtf8(RunBuffer& out, uint32_t code) {
   }
 }
 
+// A unit that stands for itself in a JSON string.
+bool IsPlainUnit(uint32_t code) { return code >= 0x20 && code < 0x80 && code != '"' && code != '\\'; }
+
+// Writes the escape or UTF-8 form of the unit at text[i] (not a plain one), the block made
+// ready for it; the units it took (two for a surrogate pair).
+size_t PutEscaped(RunBuffer& run, const wchar_t* text, size_t i, size_t length) {
+  static const char kHex[] = "0123456789abcdef";
+  run.Make();
+  // A unit above 0xFFFF (only where wchar_t is wider than UTF-16) is a whole code point.
+  uint32_t code = CodeUnit(text[i]);
+  switch (code) {
+    case '"': run.Put("\\\"", 2); return 1;
+    case '\\': run.Put("\\\\", 2); return 1;
+    case '\b': run.Put("\\b", 2); return 1;
+    case '\f': run.Put("\\f", 2); return 1;
+    case '\n': run.Put("\\n", 2); return 1;
+    case '\r': run.Put("\\r", 2); return 1;
+    case '\t': run.Put("\\t", 2); return 1;
+    default: break;
+  }
+  if (code < 0x20) {
+    run.Put("\\u00", 4);
+    run.Put(kHex[code >> 4]);
+    run.Put(kHex[code & 0xF]);
+    return 1;
+  }
+  if (code >= 0xD800 && code <= 0xDBFF && i + 1 < length) {
+    const uint32_t low = CodeUnit(text[i + 1]);
+    if (low >= 0xDC00 && low <= 0xDFFF) {
+      AppendUtf8(run, 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
+      return 2;
+    }
+  }
+  if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) code = 0xFFFD;
+  AppendUtf8(run, code);
+  return 1;
+}
+
 }  // namespace
 
 void AppendJsonEscaped(std::string* out, const wchar_t* text, size_t length) {
-  static const char kHex[] = "0123456789abcdef";
   RunBuffer run(out);
-  for (size_t i = 0; i < length; ++i) {
-    run.Make();
-    // A unit above 0xFFFF (only where wchar_t is wider than UTF-16) is a whole code point.
-    uint32_t code = CodeUnit(text[i]);
-    if (code >= 0x20 && code < 0x80 && code != '"' && code != '\\') {
-      run.Put(static_cast<char>(code));
+  size_t i = 0;
+  while (i < length) {
+    // Plain units as far as the block holds them, without a check per unit.
+    const size_t end = i + std::min(length - i, run.Room());
+    i = run.PutWhile(text, i, end, [](wchar_t c) { return IsPlainUnit(CodeUnit(c)); });
+    if (i == length) break;
+    if (IsPlainUnit(CodeUnit(text[i]))) {
+      run.Flush();  // the block is full
       continue;
     }
-    switch (code) {
-      case '"': run.Put("\\\"", 2); continue;
-      case '\\': run.Put("\\\\", 2); continue;
-      case '\b': run.Put("\\b", 2); continue;
-      case '\f': run.Put("\\f", 2); continue;
-      case '\n': run.Put("\\n", 2); continue;
-      case '\r': run.Put("\\r", 2); continue;
-      case '\t': run.Put("\\t", 2); continue;
-      default: break;
-    }
-    if (code < 0x20) {
-      run.Put("\\u00", 4);
-      run.Put(kHex[code >> 4]);
-      run.Put(kHex[code & 0xF]);
-      continue;
-    }
-    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < length) {
-      const uint32_t low = CodeUnit(text[i + 1]);
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        AppendUtf8(run, 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
-        ++i;
-        continue;
-      }
-    }
-    if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) code = 0xFFFD;
-    AppendUtf8(run, code);
+    i += PutEscaped(run, text, i, length);
   }
 }
 

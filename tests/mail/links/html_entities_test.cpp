@@ -96,4 +96,37 @@ TEST(NormalizeWhitespaceTest, LeavesSharedCopiesAlone) {
   EXPECT_EQ(L"x y", Text(b));
 }
 
+// A link's text decodes its references and normalises its blanks in one pass: the same as
+// the two steps one after the other, in place and into a new string, shared or not.
+TEST(DecodeLinkTextTest, IsNormalisingTheDecodedReferences) {
+  struct Row {
+    const char* what;
+    const wchar_t* in;
+  };
+  const Row rows[] = {
+      {"nothing to decode", L"https://example.org/a?b=c"},
+      {"query references", L"/t?u=1&amp;id=2&amp;x=&lt;y&gt;"},
+      {"blank runs, breaks and a trailing blank", L"  a \t b\r\n c \r\n\r\n d  "},
+      {"references that make blanks and breaks", L"a&nbsp;&#10;b&#32;&#32;&#13;c&nbsp;"},
+      {"a blank run before a break made by a reference", L"a  &#10;b"},
+      {"a zero unit ends the text behind a blank", L"a &#0;b c"},
+      {"unknown and unfinished references", L"&raquo; &b=2&amp; &;x &#x41;&"},
+      {"a leading reference blank", L"&nbsp;x"},
+      {"long runs between references and blanks",
+       L"https://example.org/track?user=0123456789&amp;id=9876543210 and  more\r\ntext&lt;"},
+      {"control characters that are no blanks inside long runs",
+       L"abcdefghijklmnop\x01qrstuvwxyz\x1f" L"0123456789 abcdefghij"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::wstring expected = Normalize(Decode(row.in));
+    base::RefStringW text(row.in, -1);
+    const base::RefStringW shared = text;
+    DecodeLinkText(text);
+    EXPECT_EQ(expected, Text(text));
+    EXPECT_EQ(std::wstring(row.in), Text(shared));
+    EXPECT_EQ(expected, Text(DecodedLinkText(shared)));
+  }
+}
+
 }  // namespace mail

@@ -1,4 +1,5 @@
 #include "mail/links/html_links.h"
+#include "mail/links/wide_char_search.h"
 
 #include <gtest/gtest.h>
 
@@ -246,6 +247,51 @@ TEST(HtmlLinksTest, ParseHtmlTagReportsNamesAndPositions) {
     EXPECT_EQ(0, ParseHtmlTag(s, links, name, tag));
     EXPECT_EQ(std::wstring(r.name), Text(name));
     EXPECT_EQ(r.position, s.position);
+  }
+}
+
+// The block searches of the scans against a unit-by-unit loop: the character (or a control
+// character) at every place of the first blocks and behind them, a start inside a block, a
+// limit before the end, and units that differ from it only in their high byte.
+TEST(WideCharSearchTest, FindsTheFirstUnitLikeAUnitLoop) {
+  struct Row {
+    const char* what;
+    int size;
+    int from;
+    int limit;  // -1: the size
+    wchar_t filler;
+  };
+  const Row rows[] = {
+      {"short text", 5, 0, -1, L'a'},
+      {"three blocks and a tail", 29, 0, -1, L'a'},
+      {"from inside the first block", 29, 3, -1, L'a'},
+      {"limit inside a block", 29, 0, 13, L'a'},
+      {"units with the same low byte", 29, 0, -1, static_cast<wchar_t>(0x013C)},
+      {"units with the low byte of a space", 29, 0, -1, static_cast<wchar_t>(0x0120)},
+      {"units with a zero low byte", 29, 0, -1, static_cast<wchar_t>(0x0100)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const int limit = row.limit < 0 ? row.size : row.limit;
+    for (int at = -1; at < row.size; ++at) {
+      std::wstring text(static_cast<size_t>(row.size), row.filler);
+      if (at >= 0) text[static_cast<size_t>(at)] = L'<';
+      if (at + 2 < row.size) text[static_cast<size_t>(at + 2)] = L'<';  // a later one
+      int expected = row.from;
+      while (expected < limit && text[static_cast<size_t>(expected)] != L'<') ++expected;
+      EXPECT_EQ(expected, FindWideChar(text.data(), row.from, limit, L'<')) << "at " << at;
+      // With a control character in place of the "<", and the space behind it.
+      std::wstring controls = text;
+      if (at >= 0) controls[static_cast<size_t>(at)] = static_cast<wchar_t>(at % 2 ? 0x1F : 0x01);
+      if (at + 1 < row.size) controls[static_cast<size_t>(at + 1)] = L' ';
+      int control = row.from;
+      while (control < limit && controls[static_cast<size_t>(control)] != L'<' &&
+             controls[static_cast<size_t>(control)] > L' ') {
+        ++control;
+      }
+      EXPECT_EQ(control, FindWideCharOrControl(controls.data(), row.from, limit, L'<'))
+          << "control at " << at;
+    }
   }
 }
 

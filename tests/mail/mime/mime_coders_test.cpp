@@ -4,6 +4,7 @@
 #include <string>
 
 #include "mail/mime/mime_base64_coder.h"
+#include "mail/mime/mime_codecs.h"
 #include "mail/mime/mime_encoded_word_coder.h"
 #include "mail/mime/mime_folding_coder.h"
 #include "mail/mime/mime_qp_coder.h"
@@ -68,6 +69,29 @@ TEST(MimeQuotedPrintableTest, DecodesSoftBreaksEscapesAndBadEscapes) {
   for (const Case& c : cases) {
     MimeQpCoder coder;
     EXPECT_EQ(c.expected, Decode(coder, c.input)) << c.input;
+  }
+}
+
+// Runs between escapes are copied in blocks into a separate buffer and a byte at a time in
+// place: both give the same text wherever the escapes and soft breaks fall.
+TEST(MimeQuotedPrintableTest, DecodesLongRunsAlikeInPlaceAndApart) {
+  const std::string run(40, 'x');
+  for (size_t split = 0; split <= run.size(); ++split) {
+    const std::string in = run.substr(0, split) + "=3D" + run + "=\r\n" + run.substr(split) + "=C3=A9";
+    const std::string expected = run.substr(0, split) + "=" + run + run.substr(split) + "\xC3\xA9";
+    std::string apart(in.size(), '\0');
+    const int32_t n = DecodeQuotedPrintable(in.data(), static_cast<int32_t>(in.size()), &apart[0],
+                                            static_cast<int32_t>(apart.size()), false);
+    EXPECT_EQ(expected, apart.substr(0, static_cast<size_t>(n))) << "split " << split;
+    std::string inPlace = in;
+    const int32_t m = DecodeQuotedPrintable(inPlace.data(), static_cast<int32_t>(inPlace.size()),
+                                            &inPlace[0], static_cast<int32_t>(inPlace.size()), false);
+    EXPECT_EQ(expected, inPlace.substr(0, static_cast<size_t>(m))) << "split " << split;
+    // An output shorter than the text stops the decoding at its end.
+    std::string shorter(split + 2, '\0');
+    const int32_t k = DecodeQuotedPrintable(in.data(), static_cast<int32_t>(in.size()), &shorter[0],
+                                            static_cast<int32_t>(shorter.size()), false);
+    EXPECT_EQ(expected.substr(0, split + 2), shorter.substr(0, static_cast<size_t>(k)));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "mail/mime/mime_char.h"
 #include "mail/mime/mime_message.h"
 
 namespace mail {
@@ -268,6 +269,60 @@ TEST(MimeMessageTest, FailedChildEndsTheLoadAndKeepsTheEarlierParts) {
   EXPECT_LT(m.result, 1);
   ASSERT_EQ(1u, m.leaves.size());
   EXPECT_EQ("first", m.Text(0));
+}
+
+// A reader that needs only the content fields, and decodes contents only when it reads them,
+// gets the same parts, types and contents as a full load, with every other field left out.
+TEST(MimeMessageTest, ContentFieldsOnlyAndDecodingOnReadKeepThePartsTypesAndContents) {
+  struct Row {
+    const char* what;
+    std::string mail;
+  };
+  const Row rows[] = {
+      {"alternative with other fields before, between and behind the content fields",
+       "From: a@example.org\r\nContent-Type: multipart/alternative;\r\n boundary=\"b\"\r\n"
+       "Subject: =?utf-8?q?Caf=C3=A9?=\r\nX-Long: folded\r\n\tover two lines\r\n\r\n"
+       "--b\r\nX-Before: 1\r\nContent-Type: text/plain\r\nContent-ID: <p>\r\n"
+       "CONTENT-TRANSFER-ENCODING: quoted-printable\r\n\r\nCaf=C3=A9\r\n"
+       "--b\r\ncontent-type: text/html\r\nContent-Transfer-Encoding: base64\r\n"
+       "Content-Disposition: inline\r\n\r\nPGI+PC9iPg==\r\n--b--\r\n"},
+      {"a second content type and a field without a colon",
+       "Content-Type: text/plain\r\nno colon here\r\nContent-Type: text/html\r\n\r\nbody\r\n"},
+      {"a skipped field without its final line break fails the load as before",
+       "Content-Type: multipart/mixed; boundary=b\r\n\r\n"
+       "--b\r\nContent-Type: text/plain\r\n\r\nfirst\r\n"
+       "--b\r\nX-Other: cut"
+       "\r\n--b\r\nContent-Type: text/plain\r\n\r\nnever read\r\n--b--\r\n"},
+      {"no content field at all", "From: a@example.org\r\nSubject: hi\r\n\r\ntext\r\n"},
+      {"a preamble, an empty part and a nested alternative",
+       "Content-Type: multipart/mixed; boundary=o\r\n\r\npreamble=\r\n text\r\n"
+       "--o\r\n--o\r\nContent-Type: multipart/alternative; boundary=a\r\n\r\n"
+       "--a\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\nsoft=\r\nbreak=3D\r\n"
+       "--a\r\nContent-Type: text/html\r\nContent-Transfer-Encoding: base64\r\n\r\nPGI+\r\n"
+       "--a--\r\n--o--\r\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Loaded full(row.mail);
+    MimeMessage message;
+    message.SetContentFieldsOnly(true);
+    message.SetDecodeOnRead(true);
+    const int32_t result = message.Load(row.mail.data(), static_cast<int32_t>(row.mail.size()));
+    std::vector<MimeBodyPart*> leaves;
+    message.GetLeafParts(leaves);
+    EXPECT_EQ(full.result, result);
+    ASSERT_EQ(full.leaves.size(), leaves.size());
+    for (size_t i = 0; i < leaves.size(); ++i) {
+      EXPECT_EQ(full.Text(i), Content(*leaves[i])) << "leaf " << i;
+      EXPECT_EQ(full.leaves[i]->GetMediaType(), leaves[i]->GetMediaType()) << "leaf " << i;
+      EXPECT_EQ(full.Type(i), leaves[i]->GetContentType() ? leaves[i]->GetContentType() : "<none>");
+      for (const MimeField& field : leaves[i]->GetFields()) {
+        EXPECT_TRUE(MimeChar::EqualNoCase(field.Name(), "Content-Type") ||
+                    MimeChar::EqualNoCase(field.Name(), "Content-Transfer-Encoding"))
+            << field.Name();
+      }
+    }
+  }
 }
 
 }  // namespace mail

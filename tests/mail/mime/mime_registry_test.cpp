@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "mail/mime/mime_base64_coder.h"
 #include "mail/mime/mime_char.h"
@@ -19,6 +20,14 @@ class MarkerCoder : public MimeCoder {};
 
 std::unique_ptr<MimeCoder> MakeMarker() { return std::make_unique<MarkerCoder>(); }
 
+// A coder that fails every decoding.
+class FailingCoder : public MimeCoder {
+ protected:
+  int32_t Decode(char*, int32_t) override { return -1; }
+};
+
+std::unique_ptr<MimeCoder> MakeFailing() { return std::make_unique<FailingCoder>(); }
+
 class ImagePart : public MimeBodyPart {};
 
 std::unique_ptr<MimeBodyPart> MakeImagePart() { return std::make_unique<ImagePart>(); }
@@ -29,6 +38,7 @@ class MimeRegistryTest : public ::testing::Test {
   void TearDown() override {
     SetAutoFolding(false);
     RegisterTransferCoder("x-marker", nullptr);
+    RegisterTransferCoder("x-failing", nullptr);
     RegisterPartFactory("image", nullptr);
   }
 };
@@ -99,6 +109,29 @@ TEST_F(MimeRegistryTest, PartFactoriesMakeTheChildrenOfTheirMainType) {
   EXPECT_EQ(typeid(MimeBodyPart), typeid(*CreatePartByMediaType(nullptr)));
 }
 
+// A registered coder may fail: a part that decodes on read then fails its load at once, as
+// without it, and the parts behind it are not read either.
+TEST_F(MimeRegistryTest, ARegisteredCoderThatFailsEndsTheLoadAlsoWhenDecodingOnRead) {
+  RegisterTransferCoder("x-failing", &MakeFailing);
+  const std::string mail =
+      "Content-Type: multipart/mixed; boundary=b\r\n\r\n"
+      "--b\r\nContent-Type: text/plain\r\n\r\nfirst\r\n"
+      "--b\r\nContent-Type: text/plain\r\nContent-Transfer-Encoding: x-failing\r\n\r\nbad\r\n"
+      "--b\r\nContent-Type: text/html\r\n\r\nnever read\r\n--b--\r\n";
+  for (const bool onRead : {false, true}) {
+    SCOPED_TRACE(onRead ? "decoding on read" : "decoding at once");
+    MimeMessage message;
+    message.SetDecodeOnRead(onRead);
+    EXPECT_LT(message.Load(mail.data(), static_cast<int32_t>(mail.size())), 1);
+    std::vector<MimeBodyPart*> leaves;
+    message.GetLeafParts(leaves);
+    ASSERT_EQ(1u, leaves.size());
+    std::string text;
+    leaves[0]->GetText(text);
+    EXPECT_EQ("first", text);
+  }
+}
+
 TEST(MimeMediaTypeTest, MainTypesAreFoundByPrefixWithoutRegardToCase) {
   const struct {
     const char* type;
@@ -140,6 +173,40 @@ TEST(MimeCharTest, ClassesOfTheAsciiCodes) {
   for (char high : {'\x80', '\xe9', '\xff'}) {
     EXPECT_FALSE(MimeChar::IsSpace(high) || MimeChar::IsSpecial(high) || MimeChar::IsControl(high) ||
                  MimeChar::IsAlnum(high) || MimeChar::IsPunct(high));
+  }
+}
+
+// The block searches against a byte-by-byte search, with the byte at every place of the
+// first blocks and behind them, searches that start inside a block, and a limit before it.
+TEST(MimeCharTest, BlockSearchesFindTheFirstByteLikeAByteLoop) {
+  struct Row {
+    const char* what;
+    int32_t size;
+    int32_t from;
+    int32_t limit;  // -1: the size
+  };
+  const Row rows[] = {
+      {"short text", 5, 0, -1},
+      {"three blocks and a tail", 53, 0, -1},
+      {"from inside the first block", 53, 7, -1},
+      {"limit inside a block", 53, 0, 29},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const int32_t limit = row.limit < 0 ? row.size : row.limit;
+    for (int32_t at = -1; at < row.size; ++at) {
+      std::string text(static_cast<size_t>(row.size), 'a');
+      if (at >= 0) text[static_cast<size_t>(at)] = '=';
+      if (at + 3 < row.size) text[static_cast<size_t>(at + 3)] = '=';  // a later one
+      int32_t expected = row.from;
+      while (expected < limit && text[static_cast<size_t>(expected)] != '=') ++expected;
+      EXPECT_EQ(expected, MimeChar::FindByte(text.data(), row.from, limit, '=')) << "at " << at;
+      if (row.from != 0) continue;
+      std::string out(static_cast<size_t>(row.size), '-');
+      const int32_t copied = MimeChar::CopyUntilByte(text.data(), row.size, &out[0], limit, '=');
+      EXPECT_EQ(expected, copied) << "at " << at;
+      EXPECT_EQ(text.substr(0, static_cast<size_t>(copied)), out.substr(0, static_cast<size_t>(copied)));
+    }
   }
 }
 
