@@ -108,7 +108,10 @@ TEST(NativeControlTest, StaticShowsTheAmpersandAsItIs) {
   const int prefixed = TextWidth(font, L"Tom & Jerry &Co", 0);
   ASSERT_NE(plain, prefixed) << "the two readings must differ for the test to mean something";
   const int ink = RightmostInk(capture, RECT{0, 0, capture.Width(), capture.Height()});
-  EXPECT_NEAR(plain, ink + 1, 2) << "ink ends where the text with both ampersands ends";
+  // Where the dark ink ends depends on how the font smooths its last glyph: it must end past
+  // the middle between the two readings, and not past the text with both ampersands.
+  EXPECT_GT(ink + 1, (plain + prefixed) / 2) << "ink reaches past the text without ampersands";
+  EXPECT_LE(ink + 1, plain + 2) << "ink ends where the text with both ampersands ends";
   EXPECT_FALSE(ui::testing::SaveWindowScreenshot(parent.GetHandle(), "static_ampersand").empty());
 }
 
