@@ -1,4 +1,4 @@
-#include "tools/analyze/json_writer.h"
+#include "tools/json_writer/json_writer.h"
 
 #include <type_traits>
 
@@ -52,7 +52,8 @@ void AppendUtf8(RunBuffer& out, uint32_t code) {
 
 }  // namespace
 
-void AppendJsonEscaped(std::string* out, const wchar_t* text, size_t length) {
+void AppendJsonEscaped(std::string* out, const wchar_t* text, size_t length,
+                       BadUtf16 badUtf16) {
   static const char kHex[] = "0123456789abcdef";
   RunBuffer run(out);
   for (size_t i = 0; i < length; ++i) {
@@ -86,6 +87,11 @@ void AppendJsonEscaped(std::string* out, const wchar_t* text, size_t length) {
         ++i;
         continue;
       }
+    }
+    if (code >= 0xD800 && code <= 0xDFFF && badUtf16 == BadUtf16::kEscape) {
+      out->append("\\u");
+      for (int shift = 12; shift >= 0; shift -= 4) out->push_back(kHex[(code >> shift) & 0xF]);
+      continue;
     }
     if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) code = 0xFFFD;
     AppendUtf8(run, code);
@@ -142,7 +148,7 @@ void JsonWriter::Key(const char* name) {
 void JsonWriter::String(const wchar_t* text, size_t length) {
   BeforeValue();
   out_->push_back('"');
-  if (text) AppendJsonEscaped(out_, text, length);
+  if (text) AppendJsonEscaped(out_, text, length, bad_utf16_);
   out_->push_back('"');
 }
 
@@ -171,6 +177,18 @@ void JsonWriter::Int(int64_t value) {
 void JsonWriter::Bool(bool value) {
   BeforeValue();
   out_->append(value ? "true" : "false");
+}
+
+void JsonWriter::Null() {
+  BeforeValue();
+  out_->append("null");
+}
+
+void JsonWriter::Latin1String(const char* text, size_t length) {
+  std::wstring wide;
+  wide.reserve(length);
+  for (size_t i = 0; i < length; ++i) wide.push_back(static_cast<unsigned char>(text[i]));
+  String(wide.data(), wide.size());
 }
 
 }  // namespace tools

@@ -1,0 +1,96 @@
+#include "tests/support/test_host/report_log.h"
+
+#include "tools/json_writer/json_writer.h"
+
+namespace test_host {
+
+namespace {
+
+std::wstring Widen(const std::string& text) {
+  std::wstring wide;
+  const int length =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  wide.resize(length > 0 ? length : 0);
+  if (length > 0)
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                        length);
+  return wide;
+}
+
+}  // namespace
+
+quorvane_stand_in::QuorvaneControl* ReportLog::Control() {
+  if (control_) return control_;
+  HMODULE library = GetModuleHandleW(L"Quorvane.dll");
+  if (!library) return nullptr;
+  auto get = reinterpret_cast<quorvane_stand_in::GetQuorvaneControlFunction>(
+      reinterpret_cast<void*>(GetProcAddress(library, quorvane_stand_in::kGetQuorvaneControlExport)));
+  control_ = get ? get() : nullptr;
+  return control_;
+}
+
+void ReportLog::Drain(JsonLines* lines) {
+  quorvane_stand_in::QuorvaneControl* control = Control();
+  if (!control) return;
+  const std::string log = control->Log();
+  control->ClearLog();
+  size_t start = 0;
+  while (start < log.size()) {
+    size_t end = log.find('\n', start);
+    if (end == std::string::npos) end = log.size();
+    std::string line;
+    tools::JsonWriter json(&line, tools::BadUtf16::kEscape);
+    json.BeginObject();
+    json.Key("report");
+    // The library's log is printable ASCII with its own escapes.
+    json.Latin1String(log.data() + start, end - start);
+    json.EndObject();
+    DrainedLine::Print(lines, line);
+    start = end + 1;
+  }
+}
+
+bool ReportLog::Fire(const std::string& event, const std::string& domain, std::string* reason) {
+  quorvane_stand_in::QuorvaneControl* control = Control();
+  if (!control) {
+    *reason = "report: the report library is not loaded";
+    return false;
+  }
+  const size_t dot = event.find('.');
+  if (dot == std::string::npos) {
+    *reason = "report: the event must be Kind.Event: \"" + event + "\"";
+    return false;
+  }
+  const std::string object = control->Newest(event.substr(0, dot));
+  if (object.empty() || !control->FireEvent(object, event.substr(dot + 1), Widen(domain), 0)) {
+    *reason = "report: the event \"" + event + "\" could not be raised";
+    return false;
+  }
+  return true;
+}
+
+bool ReportLog::AddModalStep(const std::string& press, const std::string& fire,
+                             const std::string& text, uint32_t ms, std::string* reason) {
+  quorvane_stand_in::QuorvaneControl* control = Control();
+  if (!control) {
+    *reason = "modal: the report library is not loaded";
+    return false;
+  }
+  quorvane_stand_in::ModalStep step;
+  if (!press.empty()) {
+    step.kind = quorvane_stand_in::ModalStep::Kind::kPress;
+    step.name = press;
+  } else if (!fire.empty()) {
+    step.kind = quorvane_stand_in::ModalStep::Kind::kFire;
+    step.name = fire;
+    step.text = Widen(text);
+  } else {
+    step.kind = quorvane_stand_in::ModalStep::Kind::kWait;
+    step.value = ms;
+  }
+  steps_.push_back(std::move(step));
+  control->SetModalScript(steps_);
+  return true;
+}
+
+}  // namespace test_host
