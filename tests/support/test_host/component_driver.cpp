@@ -123,6 +123,8 @@ void ComponentDriver::OnTopic(const std::string& topic, bool hasData, const std:
                               DWORD thread) {
   const bool ui = thread == ui_thread_;
   JsonLines::Instance().Print(TopicLine(topic, hasData ? data.c_str() : nullptr, data.size(), ui));
+  if (released_) failures_.push_back("a topic after the component was destroyed: " + topic);
+  if (!ui) failures_.push_back("a topic from another thread: " + topic);
   if (ui) topics_.push_back({topic, hasData, data});
   host::IThunderbirdExtension* extension = platform_->extension;
   if (!ui || !extension) return;
@@ -135,6 +137,7 @@ void ComponentDriver::OnTopic(const std::string& topic, bool hasData, const std:
   } else if (topic == "baitward:initToolbarStrings") {
     for (uint32_t id : kToolbarStringIds) extension->LoadResourceString(id);
   }
+  if (topic_listener_) topic_listener_(topic);
 }
 
 bool ComponentDriver::Run(const ScenarioCommand& command, std::string* reason) {
@@ -185,7 +188,10 @@ bool ComponentDriver::Release(std::string* reason) {
   }
   host::IThunderbirdExtension* extension = p.extension;
   p.extension = nullptr;
+  const ULONGLONG started = GetTickCount64();
   const host::nsrefcnt left = extension->Release();
+  const ULONGLONG took = GetTickCount64() - started;
+  released_ = true;
   if (p.module) {
     p.module->Release();
     p.module = nullptr;
@@ -195,6 +201,11 @@ bool ComponentDriver::Release(std::string* reason) {
   char text[96];
   if (left != 0) {
     std::snprintf(text, sizeof text, "the component's last Release answered %u; ", left);
+    problems += text;
+  }
+  if (took > kMaxReleaseMs) {
+    std::snprintf(text, sizeof text, "the component's destruction took %u ms; ",
+                  static_cast<unsigned>(took));
     problems += text;
   }
   if (p.observers.References() != 0) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,7 +48,15 @@ class ComponentDriver {
   };
   const std::vector<Topic>& topics() const { return topics_; }
 
-  // Drops the component's reference; false with the reason when references stay behind.
+  // Runs after each topic of the user-interface thread was printed and answered.
+  void SetTopicListener(std::function<void(const std::string& topic)> listener) {
+    topic_listener_ = std::move(listener);
+  }
+  // Faults seen while topics came in (a topic after the component's destruction).
+  const std::vector<std::string>& failures() const { return failures_; }
+
+  // Drops the component's reference; false with the reason when references stay behind or
+  // its destruction took longer than kMaxReleaseMs.
   [[nodiscard]] bool Release(std::string* reason);
   // The module handle of the loaded component (its folder holds the companions).
   HMODULE module() const { return module_; }
@@ -64,7 +73,12 @@ class ComponentDriver {
   bool released_ = false;
   DWORD ui_thread_;
   std::vector<Topic> topics_;
+  std::vector<std::string> failures_;
+  std::function<void(const std::string&)> topic_listener_;
 };
+
+// Longest time the component's last Release may take: its worker is stopped within 5 s.
+inline constexpr DWORD kMaxReleaseMs = 5000;
 
 // The string-table texts the script side's toolbar asks for after "initToolbarStrings": the
 // status button's ratings.

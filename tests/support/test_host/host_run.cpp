@@ -93,6 +93,18 @@ HostStatus HostRun::Execute(const std::vector<ScenarioCommand>& commands) {
     std::fprintf(stderr, "test host: the protocol handlers cannot be set: %lu\n", error);
     return HostStatus::kFailed;
   }
+  // Once the component has found its windows: whether it took over the command window and
+  // placed its progress control inside it.
+  driver_.SetTopicListener([this](const std::string& topic) {
+    if (topic != "baitward:extensionStartupComplete" || !windows_.command_window()) return;
+    HWND command = windows_.command_window();
+    const bool subclassed = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(command, GWLP_WNDPROC)) !=
+                            windows_.command_procedure();
+    const bool progress = FindWindowExW(command, nullptr, L"PhishingProgressBar", nullptr) != nullptr;
+    JsonLines::Instance().Print(std::string("{\"attached\":{\"subclassed\":") +
+                                (subclassed ? "true" : "false") + ",\"progress\":" +
+                                (progress ? "true" : "false") + "}}");
+  });
   JsonLines& lines = JsonLines::Instance();
   lines.AddDrain([this](JsonLines* out) { report_log_.Drain(out); });
   lines.AddDrain([this](JsonLines*) { recorder_.Drain(); });
@@ -116,12 +128,16 @@ HostStatus HostRun::Execute(const std::vector<ScenarioCommand>& commands) {
     }
   }
   lines.Drain();
+  for (const std::string& failure : driver_.failures()) {
+    std::fprintf(stderr, "%s\n", failure.c_str());
+    status = HostStatus::kFailed;
+  }
   for (const std::string& failure : hook_.failures()) {
     std::fprintf(stderr, "%s\n", failure.c_str());
     status = HostStatus::kFailed;
   }
   if (status == HostStatus::kHeld && hook_.pending_answers() != 0) {
-    std::fprintf(stderr, "%u answers were never asked for\n",
+    std::fprintf(stderr, "answers queued for boxes that never came: %u\n",
                  static_cast<unsigned>(hook_.pending_answers()));
     status = HostStatus::kFailed;
   }

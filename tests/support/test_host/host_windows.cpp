@@ -115,6 +115,7 @@ bool HostWindows::Create(DWORD* error) {
     return false;
   }
   decoys_ = {lower, invisibleMain, childless, narrow, wide, hidden};
+  command_procedure_ = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(command_, GWLP_WNDPROC));
   // The real windows go last among their siblings.
   const UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
   SetWindowPos(command_, HWND_BOTTOM, 0, 0, 0, 0, keep);

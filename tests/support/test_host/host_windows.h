@@ -32,6 +32,8 @@ class HostWindows {
 
   HWND main_window() const { return main_; }
   HWND command_window() const { return command_; }
+  // The command window's procedure as the host made it; another one means it was subclassed.
+  WNDPROC command_procedure() const { return command_procedure_; }
   // The decoys, top-level first, then the children; for tests.
   const std::vector<HWND>& decoys() const { return decoys_; }
 
@@ -41,6 +43,7 @@ class HostWindows {
 
   HWND main_ = nullptr;
   HWND command_ = nullptr;
+  WNDPROC command_procedure_ = nullptr;
   std::vector<HWND> decoys_;
   std::vector<HWND> top_levels_;
 };
