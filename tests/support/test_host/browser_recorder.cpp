@@ -2,6 +2,7 @@
 
 #include "foundation/base/scoped_handle.h"
 #include "tests/support/test_host/json_lines.h"
+#include "tests/support/test_host/utf8_text.h"
 #include "tools/json_writer/json_writer.h"
 
 namespace test_host {
@@ -78,14 +79,8 @@ size_t BrowserRecorder::Drain() {
     partial_.erase(0, end + 1);
     if (!url.empty() && url.back() == '\r') url.pop_back();
     opened_ += url + "\n";
-    // The recorder writes UTF-8; the line is printed byte for byte as JSON text.
-    std::wstring wide;
-    const int length = MultiByteToWideChar(CP_UTF8, 0, url.data(), static_cast<int>(url.size()),
-                                           nullptr, 0);
-    wide.resize(length > 0 ? length : 0);
-    if (length > 0)
-      MultiByteToWideChar(CP_UTF8, 0, url.data(), static_cast<int>(url.size()), wide.data(),
-                          length);
+    // The recorder writes UTF-8.
+    const std::wstring wide = Utf8ToWide(url);
     std::string line;
     tools::JsonWriter json(&line, tools::BadUtf16::kEscape);
     json.BeginObject();

@@ -6,6 +6,7 @@
 
 #include "foundation/base/scoped_handle.h"
 #include "tests/support/test_host/json_lines.h"
+#include "tests/support/test_host/utf8_text.h"
 
 namespace test_host {
 
@@ -17,17 +18,6 @@ const wchar_t kSettingsKey[] = L"Software\\Kessmoor\\Baitward\\Thunderbird";
 const wchar_t* const kCompanionFiles[] = {
     kComponentFile,        L"sqlite3.dll",      L"Tessilyn.dll",       L"Quorvane.dll",
     L"GeoIP.dat",          L"libgcc_s_dw2-1.dll", L"libstdc++-6.dll", L"libwinpthread-1.dll"};
-
-std::wstring Widen(const std::string& text) {
-  std::wstring wide;
-  const int length =
-      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  wide.resize(length > 0 ? length : 0);
-  if (length > 0)
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                        length);
-  return wide;
-}
 
 std::string Win32Reason(const char* what, DWORD error) {
   char text[160];
@@ -231,7 +221,7 @@ bool HostRun::Profile(const ScenarioCommand& command, std::string* reason) {
 }
 
 bool HostRun::Companions(const ScenarioCommand& command, std::string* reason) {
-  const std::wstring without = L"," + Widen(command.Value("without")) + L",";
+  const std::wstring without = L"," + Utf8ToWide(command.Value("without")) + L",";
   const std::wstring folder = TempFolder() + L"baitward-test-host-companions\\";
   CreateDirectoryW(folder.c_str(), nullptr);
   for (const wchar_t* file : kCompanionFiles) {
@@ -261,7 +251,7 @@ bool HostRun::Wait(const ScenarioCommand& command, std::string* reason) {
   }
   const std::string topic = command.Value("topic");
   const bool withData = command.Has("data");
-  const std::wstring data = Widen(command.Value("data"));
+  const std::wstring data = Utf8ToWide(command.Value("data"));
   const bool held = PumpUntil([&] {
     const auto& topics = driver_.topics();
     for (size_t i = topic_cursor_; i < topics.size(); ++i) {

@@ -5,18 +5,12 @@
 
 #include "foundation/base/platform.h"
 #include "foundation/base/scoped_handle.h"
+#include "tests/support/test_host/utf8_text.h"
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 3) return 1;
   const std::wstring url = argv[2];
-  std::string line;
-  const int length =
-      WideCharToMultiByte(CP_UTF8, 0, url.data(), static_cast<int>(url.size()), nullptr, 0,
-                          nullptr, nullptr);
-  line.resize(length > 0 ? length : 0);
-  if (length > 0)
-    WideCharToMultiByte(CP_UTF8, 0, url.data(), static_cast<int>(url.size()), line.data(),
-                        length, nullptr, nullptr);
+  std::string line = test_host::WideToUtf8(url);
   line.push_back('\n');
   // Appends are whole writes of one line: two recorders started at once do not interleave.
   base::ScopedKernelHandle log(CreateFileW(argv[1], FILE_APPEND_DATA,

@@ -1,23 +1,9 @@
 #include "tests/support/test_host/report_log.h"
 
+#include "tests/support/test_host/utf8_text.h"
 #include "tools/json_writer/json_writer.h"
 
 namespace test_host {
-
-namespace {
-
-std::wstring Widen(const std::string& text) {
-  std::wstring wide;
-  const int length =
-      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  wide.resize(length > 0 ? length : 0);
-  if (length > 0)
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                        length);
-  return wide;
-}
-
-}  // namespace
 
 quorvane_stand_in::QuorvaneControl* ReportLog::Control() {
   if (control_) return control_;
@@ -62,7 +48,7 @@ bool ReportLog::Fire(const std::string& event, const std::string& domain, std::s
     return false;
   }
   const std::string object = control->Newest(event.substr(0, dot));
-  if (object.empty() || !control->FireEvent(object, event.substr(dot + 1), Widen(domain), 0)) {
+  if (object.empty() || !control->FireEvent(object, event.substr(dot + 1), Utf8ToWide(domain), 0)) {
     *reason = "report: the event \"" + event + "\" could not be raised";
     return false;
   }
@@ -83,7 +69,7 @@ bool ReportLog::AddModalStep(const std::string& press, const std::string& fire,
   } else if (!fire.empty()) {
     step.kind = quorvane_stand_in::ModalStep::Kind::kFire;
     step.name = fire;
-    step.text = Widen(text);
+    step.text = Utf8ToWide(text);
   } else {
     step.kind = quorvane_stand_in::ModalStep::Kind::kWait;
     step.value = ms;
