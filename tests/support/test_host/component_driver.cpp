@@ -8,6 +8,7 @@
 #include "host/xpcom/ns_imodule.h"
 #include "tests/support/test_host/json_lines.h"
 #include "tests/support/xpcom_stub/recording_services.h"
+#include "tools/json_writer/json_writer.h"
 
 namespace test_host {
 
@@ -100,6 +101,27 @@ bool ComponentDriver::Load(const std::wstring& path, bool observerService, std::
   if (host::NS_FAILED(result)) {
     *reason = Code("RegisterSelf", result);
     return false;
+  }
+  // What the module recorded in the registrar, as the platform would store it.
+  for (const host::testing::RegistrationRecord& record : p.registrar.records) {
+    std::string line;
+    tools::JsonWriter json(&line, tools::BadUtf16::kEscape);
+    json.BeginObject();
+    json.Key("registered");
+    json.BeginObject();
+    json.Key("operation");
+    json.Latin1String(record.operation.data(), record.operation.size());
+    json.Key("class");
+    json.Latin1String(record.className.data(), record.className.size());
+    json.Key("contract");
+    json.Latin1String(record.contractId.data(), record.contractId.size());
+    json.Key("own_cid");
+    json.Bool(record.cid == host::kThunderbirdExtensionCid);
+    json.Key("location_passed");
+    json.Bool(record.location == &p.location);
+    json.EndObject();
+    json.EndObject();
+    JsonLines::Instance().Print(line);
   }
   host::nsIFactory* factory = nullptr;
   result = p.module->GetClassObject(&p.manager, host::kThunderbirdExtensionCid,

@@ -13,6 +13,8 @@ namespace test_host {
 namespace {
 
 const wchar_t kComponentFile[] = L"BaitwardThunderbirdExtension.dll";
+// The component's cache database under the application-data folder's "Baitward".
+const wchar_t kComponentDatabase[] = L"BaitwardTB.db";
 const wchar_t kSettingsKey[] = L"Software\\Kessmoor\\Baitward\\Thunderbird";
 // What the component loads from its own folder, copied by `companions`.
 const wchar_t* const kCompanionFiles[] = {
@@ -183,8 +185,8 @@ bool HostRun::Profile(const ScenarioCommand& command, std::string* reason) {
       *reason = "profile: no application-data folder";
       return false;
     }
-    const std::wstring database = std::wstring(appData) + L"\\Baitward\\Baitward.db";
-    for (const std::wstring& file : {database, database + L"-journal"}) {
+    const std::wstring database = std::wstring(appData) + L"\\Baitward\\" + kComponentDatabase;
+    for (const std::wstring& file : {database, database + L"-journal", database + L"-wal"}) {
       if (!DeleteFileW(file.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND &&
           GetLastError() != ERROR_PATH_NOT_FOUND) {
         *reason = Win32Reason("profile: the cache database cannot be removed", GetLastError());
