@@ -8,11 +8,14 @@ it:
   <name>.expected       the lines the host must print on standard output, exactly and in order
                         (JSON lines, and the component's two diagnostic lines as text)
   <name>.service.json   the web-service stand-in's answers for this scenario (its verdicts by
-                        Message-ID); without it the stand-in's default answers
-  <name>.search.json    the same for the search-engine stand-in
+                        Message-ID); without it FOLDER/service.json, without that the
+                        stand-in's default answers
+  <name>.search.json    the same for the search-engine stand-in (FOLDER/search.json)
 The scenario's own comments may say what else must hold:
   # expect status N          the exit status (0 when not given)
   # expect stderr TEXT       TEXT appears on standard error
+A scenario that loads the component is skipped when the host was built without the component
+model (it says so on standard error).
 STATE_DIR is the stand-ins' state folder (their scripts go there as <stand-in>.script.json).
 """
 import json
@@ -22,6 +25,7 @@ import sys
 
 TIMEOUT = 180
 STAND_INS = ["service", "search"]
+NO_COMPONENT = "this build of the host has no component model"
 
 
 def expectations(path):
@@ -39,6 +43,8 @@ def expectations(path):
 def install_scripts(folder, name, state_dir):
     for stand_in in STAND_INS:
         source = os.path.join(folder, "%s.%s.json" % (name, stand_in))
+        if not os.path.exists(source):
+            source = os.path.join(folder, "%s.json" % stand_in)
         target = os.path.join(state_dir, "%s.script.json" % stand_in)
         if os.path.exists(source):
             with open(source, "rb") as f:
@@ -64,6 +70,8 @@ def check(host, folder, state_dir, name):
     except subprocess.TimeoutExpired:
         return ["%s: the host did not end within %d s" % (name, TIMEOUT)]
     stderr = proc.stderr.decode("utf-8", "replace")
+    if NO_COMPONENT in stderr:
+        return None
     if proc.returncode != status:
         failures.append("%s: exit status %d, expected %d; stderr: %s"
                         % (name, proc.returncode, status, stderr.strip()))
@@ -94,6 +102,9 @@ def main():
     failures = []
     for name in names:
         found = check(host, folder, state_dir, name)
+        if found is None:
+            print("skip %s (the host was built without the component model)" % name)
+            continue
         print("%s %s" % ("FAIL" if found else "ok  ", name))
         failures += found
     for failure in failures:

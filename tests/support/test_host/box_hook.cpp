@@ -61,15 +61,47 @@ std::string Narrow(const std::wstring& text) {
 
 }  // namespace
 
+constexpr UINT kMeetWindow = WM_APP + 1;
+const wchar_t kReaderClass[] = L"BaitwardTestHost.BoxReader";
+
 BoxHook::~BoxHook() {
   if (hook_) UnhookWindowsHookEx(hook_);
+  if (reader_) DestroyWindow(reader_);
   if (g_hook == this) g_hook = nullptr;
+}
+
+LRESULT CALLBACK BoxHook::ReaderProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kMeetWindow && g_hook) {
+    try {
+      HWND met = reinterpret_cast<HWND>(wParam);
+      if (IsWindow(met)) g_hook->Meet(met);
+    } catch (...) {
+      // Nothing may unwind through the dispatching loop; the window stays for the time-out.
+    }
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
 }
 
 bool BoxHook::Install(DWORD* error) {
   *error = 0;
   if (g_hook) {
     *error = ERROR_ALREADY_EXISTS;
+    return false;
+  }
+  WNDCLASSEXW wc = {};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = ReaderProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = kReaderClass;
+  if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+    *error = GetLastError();
+    return false;
+  }
+  reader_ = CreateWindowExW(0, kReaderClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                            GetModuleHandleW(nullptr), nullptr);
+  if (!reader_) {
+    *error = GetLastError();
     return false;
   }
   hook_ = SetWindowsHookExW(WH_CBT, HookProc, nullptr, GetCurrentThreadId());
@@ -123,18 +155,21 @@ void BoxHook::OnActivate(HWND window) {
   if (std::find(handled_.begin(), handled_.end(), window) != handled_.end()) return;
   if (GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) return;
   const std::wstring className = ClassOf(window);
-  if (className == L"#32770") {
-    handled_.push_back(window);
-    AnswerBox(window);
-    return;
+  bool meet = className == L"#32770";
+  if (!(GetWindowLongW(window, GWL_STYLE) & WS_CHILD)) {
+    for (const wchar_t* own : kOwnModalClasses) meet = meet || className == own;
   }
-  if (GetWindowLongW(window, GWL_STYLE) & WS_CHILD) return;
-  for (const wchar_t* own : kOwnModalClasses) {
-    if (className == own) {
-      handled_.push_back(window);
-      CloseOwnWindow(window, className);
-      return;
-    }
+  if (!meet) return;
+  handled_.push_back(window);
+  PostMessageW(reader_, kMeetWindow, reinterpret_cast<WPARAM>(window), 0);
+}
+
+void BoxHook::Meet(HWND window) {
+  const std::wstring className = ClassOf(window);
+  if (className == L"#32770") {
+    AnswerBox(window);
+  } else {
+    CloseOwnWindow(window, className);
   }
 }
 

@@ -1,6 +1,7 @@
 // Meets message boxes and the component's own modal windows as a person does: a WH_CBT hook on
-// the user-interface thread sees each "#32770" dialog of this thread when it is activated,
-// reads its title, text and buttons, prints {"box":{...},"answer":A} and presses the answer
+// the user-interface thread sees each "#32770" dialog of this thread when it is activated and,
+// once the box's own message loop runs (its texts and buttons are set by then), reads its
+// title, text and buttons, prints {"box":{...},"answer":A} and presses the answer
 // the scenario queued. A modal window of the component (settings, About) is printed as
 // {"window":{...},"answer":A} and closed. Nothing queued: the box is printed with answer null,
 // closed through a harmless button, and the run counts as failed.
@@ -44,11 +45,16 @@ class BoxHook {
 
  private:
   static LRESULT CALLBACK HookProc(int code, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK ReaderProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void OnActivate(HWND window);
+  void Meet(HWND window);
   void AnswerBox(HWND box);
   void CloseOwnWindow(HWND window, const std::wstring& className);
 
   HHOOK hook_ = nullptr;
+  // Receives "meet this window" once the box's own loop runs: a box may be activated before
+  // its texts and buttons are set.
+  HWND reader_ = nullptr;
   std::deque<std::string> answers_;
   std::vector<std::string> failures_;
   std::vector<SeenBox> seen_;

@@ -70,6 +70,7 @@ bool ComponentDriver::Load(const std::wstring& path, bool observerService, std::
     *reason = "load: the component is loaded already";
     return false;
   }
+  released_ = false;
   p.services.SetOffersObserverService(observerService);
   p.observers.on_topic = [this](const host::testing::TopicRecord& record) {
     OnTopic(record.topic, record.hasData, record.data, record.thread);
@@ -103,7 +104,8 @@ bool ComponentDriver::Load(const std::wstring& path, bool observerService, std::
     return false;
   }
   // What the module recorded in the registrar, as the platform would store it.
-  for (const host::testing::RegistrationRecord& record : p.registrar.records) {
+  for (size_t i = registrations_printed_; i < p.registrar.records.size(); ++i) {
+    const host::testing::RegistrationRecord& record = p.registrar.records[i];
     std::string line;
     tools::JsonWriter json(&line, tools::BadUtf16::kEscape);
     json.BeginObject();
@@ -123,6 +125,7 @@ bool ComponentDriver::Load(const std::wstring& path, bool observerService, std::
     json.EndObject();
     JsonLines::Instance().Print(line);
   }
+  registrations_printed_ = p.registrar.records.size();
   host::nsIFactory* factory = nullptr;
   result = p.module->GetClassObject(&p.manager, host::kThunderbirdExtensionCid,
                                     host::nsIFactory::kIID, reinterpret_cast<void**>(&factory));

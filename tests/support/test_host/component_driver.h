@@ -71,14 +71,16 @@ class ComponentDriver {
   ScenarioMail selection_;
   bool has_selection_ = false;
   bool released_ = false;
+  size_t registrations_printed_ = 0;
   DWORD ui_thread_;
   std::vector<Topic> topics_;
   std::vector<std::string> failures_;
   std::function<void(const std::string&)> topic_listener_;
 };
 
-// Longest time the component's last Release may take: its worker is stopped within 5 s.
-inline constexpr DWORD kMaxReleaseMs = 5000;
+// Longest time the component's last Release may take: its worker gets 5 s to end, the rest of
+// the shut-down (windows, settings, database) another 5 s; longer is a hang of the mail client.
+inline constexpr DWORD kMaxReleaseMs = 10000;
 
 // The string-table texts the script side's toolbar asks for after "initToolbarStrings": the
 // status button's ratings.

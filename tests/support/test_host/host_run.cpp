@@ -224,7 +224,11 @@ bool HostRun::Profile(const ScenarioCommand& command, std::string* reason) {
 
 bool HostRun::Companions(const ScenarioCommand& command, std::string* reason) {
   const std::wstring without = L"," + Utf8ToWide(command.Value("without")) + L",";
-  const std::wstring folder = TempFolder() + L"baitward-test-host-companions\\";
+  // A folder of its own each time: a component loaded before keeps its files in use.
+  static int made = 0;
+  const std::wstring folder = TempFolder() + L"baitward-test-host-" +
+                              std::to_wstring(GetCurrentProcessId()) + L"-companions-" +
+                              std::to_wstring(++made) + L"\\";
   CreateDirectoryW(folder.c_str(), nullptr);
   for (const wchar_t* file : kCompanionFiles) {
     const std::wstring target = folder + file;
