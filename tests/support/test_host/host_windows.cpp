@@ -56,6 +56,24 @@ int ClientWidth(HWND window) {
   return GetClientRect(window, &client) ? client.right : -1;
 }
 
+// Rounds of setting the order and letting the queue run: focus events come within a few.
+constexpr int kOrderRounds = 20;
+constexpr DWORD kOrderSettleMs = 50;
+
+void RunQueue(DWORD ms) {
+  const ULONGLONG deadline = GetTickCount64() + ms;
+  for (;;) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    const ULONGLONG now = GetTickCount64();
+    if (now >= deadline) return;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
+  }
+}
+
 size_t IndexOf(const std::vector<HWND>& windows, HWND window) {
   for (size_t i = 0; i < windows.size(); ++i) {
     if (windows[i] == window) return i;
@@ -116,16 +134,30 @@ bool HostWindows::Create(DWORD* error) {
   }
   decoys_ = {lower, invisibleMain, childless, narrow, wide, hidden};
   command_procedure_ = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(command_, GWLP_WNDPROC));
-  // The real windows go last among their siblings.
+  SetWindowPos(invisibleMain, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOZORDER | SWP_HIDEWINDOW);
+  // The display server's focus events reach Wine when they come and may raise a window, so the
+  // order is set, the queue run, and the order checked, until it holds (bounded).
+  for (int round = 0; round < kOrderRounds; ++round) {
+    Arrange(invisibleMain);
+    RunQueue(kOrderSettleMs);
+    if (DecoysComeFirst()) return true;
+  }
+  *error = ERROR_INVALID_ORDINAL;
+  return false;
+}
+
+void HostWindows::Arrange(HWND invisibleMain) {
+  // The real windows go last among their siblings; Wine moves a window it hides below every
+  // shown one, so the hidden decoy is brought to the top again.
   const UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
   SetWindowPos(command_, HWND_BOTTOM, 0, 0, 0, 0, keep);
   SetWindowPos(main_, HWND_BOTTOM, 0, 0, 0, 0, keep);
-  // Wine moves a window it hides below every shown one: brought to the top again once hidden.
-  SetWindowPos(invisibleMain, nullptr, 0, 0, 0, 0, keep | SWP_NOZORDER | SWP_HIDEWINDOW);
   SetWindowPos(invisibleMain, HWND_TOP, 0, 0, 0, 0, keep);
   UpdateWindow(main_);
+}
 
-  // The decoys must come first, or the host would not show that the search skips them.
+bool HostWindows::DecoysComeFirst() const {
   Enumeration tops{GetCurrentProcessId(), {}};
   EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&tops));
   Enumeration children{0, {}};
@@ -136,11 +168,7 @@ bool HostWindows::Create(DWORD* error) {
   for (size_t i = 0; ordered && i < 3; ++i) ordered = IndexOf(tops.windows, decoys_[i]) < mainAt;
   for (size_t i = 3; ordered && i < decoys_.size(); ++i)
     ordered = IndexOf(children.windows, decoys_[i]) < commandAt;
-  if (!ordered) {
-    *error = ERROR_INVALID_ORDINAL;
-    return false;
-  }
-  return true;
+  return ordered;
 }
 
 HWND FindCommandWindowOf(DWORD pid) {

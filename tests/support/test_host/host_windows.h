@@ -40,6 +40,8 @@ class HostWindows {
  private:
   HWND MakeTopLevel(const wchar_t* title, bool visible);
   HWND MakeChild(HWND parent, int width, bool visible);
+  void Arrange(HWND invisibleMain);
+  bool DecoysComeFirst() const;
 
   HWND main_ = nullptr;
   HWND command_ = nullptr;
