@@ -89,8 +89,8 @@ void AppendJsonEscaped(std::string* out, const wchar_t* text, size_t length,
       }
     }
     if (code >= 0xD800 && code <= 0xDFFF && badUtf16 == BadUtf16::kEscape) {
-      out->append("\\u");
-      for (int shift = 12; shift >= 0; shift -= 4) out->push_back(kHex[(code >> shift) & 0xF]);
+      run.Put("\\u", 2);
+      for (int shift = 12; shift >= 0; shift -= 4) run.Put(kHex[(code >> shift) & 0xF]);
       continue;
     }
     if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) code = 0xFFFD;

@@ -107,6 +107,11 @@ def main():
             continue
         print("%s %s" % ("FAIL" if found else "ok  ", name))
         failures += found
+    # The stand-ins are shared with other tests: their default answers again.
+    for stand_in in STAND_INS:
+        target = os.path.join(state_dir, "%s.script.json" % stand_in)
+        if os.path.exists(target):
+            os.remove(target)
     for failure in failures:
         print("FAIL:", failure)
     return 1 if failures else 0
