@@ -49,8 +49,20 @@ def expect(failures, condition, text):
         failures.append(text)
 
 
+def clear_stand_in_scripts(bin_dir):
+    """The stand-ins answer by default ("OK:0" and the default page) whatever an earlier test
+    of another program scripted."""
+    state_dir = os.path.join(os.path.dirname(os.path.abspath(bin_dir)), "loopback")
+    for name in ("service", "search"):
+        try:
+            os.remove(os.path.join(state_dir, name + ".script.json"))
+        except FileNotFoundError:
+            pass
+
+
 def main():
     bin_dir, work = sys.argv[1], sys.argv[2]
+    clear_stand_in_scripts(bin_dir)
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     token = uuid.uuid4().hex
