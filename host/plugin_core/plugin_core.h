@@ -38,7 +38,7 @@
 #include "host/plugin_core/report_commands.h"
 #include "mail/mail_item/mail_item.h"
 #include "windows/progress/phishing_progress_bar.h"
-#include "windows/reports/plugin_report_manager.h"
+#include "windows/reports/report_manager.h"
 #include "windows/reports/run_summary.h"
 
 namespace host {
@@ -150,7 +150,7 @@ class PluginCore : public engine::CheckListener, public ReportCommands {
   int GetEntryDepth() const { return entry_depth_; }
 
   engine::CheckEngine& GetCheckEngine() { return check_engine_; }
-  windows::PluginReportManager& GetReportManager() { return report_manager_; }
+  windows::ReportManager& GetReportManager() { return report_manager_; }
   base::ResourceModule* GetResources() { return &resources_; }
   base::CriticalSection* GetAwaitedIdLock() { return &awaited_id_lock_; }
   base::CriticalSection* GetShownMailLock() { return &shown_mail_lock_; }
@@ -211,7 +211,7 @@ class PluginCore : public engine::CheckListener, public ReportCommands {
   bool error_in_run_ = false;
   uint16_t report_mail_id_ = 0;
   engine::CheckEngine check_engine_;
-  windows::PluginReportManager report_manager_;
+  windows::ReportManager report_manager_;
   base::ResourceModule resources_;
   HWND main_window_ = nullptr;
   mail::MailItem* shown_mail_ = nullptr;

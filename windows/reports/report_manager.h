@@ -71,6 +71,10 @@ class ReportManager : public ReportEventsBridge,
   bool IsAnyWindowShown() const {
     return status_shown_ != 0 || message_shown_ != 0 || summary_shown_ != 0;
   }
+  // What Init and SetCommands were given.
+  host::ReportCommands* GetCommands() const { return commands_; }
+  base::CriticalSection* GetShownMailLock() const { return shown_mail_lock_; }
+
   // The status report's fixed labels again, and new country names, in the new language.
   void OnLanguageChanged();
 

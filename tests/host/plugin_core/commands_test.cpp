@@ -8,6 +8,7 @@
 #include "foundation/base/ansi_text.h"
 #include "foundation/base/scoped_handle.h"
 #include "foundation/messages/error_report.h"
+#include "storage/cache_database/cache_database.h"
 #include "tests/host/plugin_core/plugin_core_test_support.h"
 
 namespace host {
@@ -54,41 +55,60 @@ TEST_F(CoreCommandsTest, RequestsDroppedWhileTheMainWindowIsDisabled) {
   DrainCommands();
   EXPECT_EQ(0, core_->Count("RateCurrentMail"));
   EXPECT_EQ(0, core_->Count("DeleteCurrentMail"));
-  EXPECT_TRUE(Reports().Calls("ShowEmailDetails").empty());
-  EXPECT_TRUE(Reports().Calls("ShowWhois").empty());
+  EXPECT_TRUE(LibraryCalls("Factory", "CreateEmailDetails").empty());
   EnableWindow(main_window_, TRUE);
   mail->Release();
 }
 
-TEST_F(CoreCommandsTest, ModalWindowsDisableTheMainWindowAndEnableItAfterAThrow) {
+TEST_F(CoreCommandsTest, ModalWindowsDisableTheMainWindowAndEnableItAfterAFailure) {
   mail::ThunderbirdMail* mail = MakeMail("details@example", 1);
   core_->SetDetailsMail(mail);
+  // The details and WHOIS windows run over the status report, with a cached domain.
+  ASSERT_NO_FATAL_FAILURE(ShowStatusReport(mail));
+  const char kDocument[] =
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n<advancedinfo>\n\t<domain>\n"
+      "\t\t<name>b\xFC" "cher.example</name>\n<plainresponse><![CDATA[raw]]></plainresponse>\n"
+      "\t</domain>\n</advancedinfo>";
+  ASSERT_EQ(storage::kCacheDone, core_->GetCheckEngine().AddDomain("b\xFC" "cher.example",
+                                                                   kDocument, "DE", 0, 0, true,
+                                                                   false));
   bool disabledInside = false;
-  Reports().inside_modal = [&] {
-    disabledInside = !IsWindowEnabled(main_window_);
-    // The command paths count their entries while the window runs.
-    EXPECT_EQ(1, core_->GetEntryDepth());
+  auto inside = [&](const char* close) {
+    quorvane_stand_in::ModalStep check;
+    check.kind = quorvane_stand_in::ModalStep::Kind::kCall;
+    check.call = [&] {
+      disabledInside = !IsWindowEnabled(main_window_);
+      // The command paths count their entries while the window runs.
+      EXPECT_EQ(1, core_->GetEntryDepth());
+    };
+    quorvane_stand_in::ModalStep press;
+    press.kind = quorvane_stand_in::ModalStep::Kind::kPress;
+    press.name = close;
+    Library().SetModalScript({check, press});
   };
-  Reports().throw_in_modal = true;
-  EXPECT_FALSE(core_->ShowEmailDetails());
+  inside("close");
+  EXPECT_TRUE(core_->ShowEmailDetails());
   EXPECT_TRUE(disabledInside);
   EXPECT_TRUE(IsWindowEnabled(main_window_));
   disabledInside = false;
-  EXPECT_FALSE(core_->ShowWhois("b\xFC" "cher.example"));
+  inside("ok");
+  EXPECT_TRUE(core_->ShowWhois("b\xFC" "cher.example"));
   EXPECT_TRUE(disabledInside);
   EXPECT_TRUE(IsWindowEnabled(main_window_));
   EXPECT_EQ(0, core_->GetEntryDepth());
-  Reports().throw_in_modal = false;
-  EXPECT_TRUE(core_->ShowEmailDetails());
-  ASSERT_EQ(2u, Reports().Calls("ShowEmailDetails").size());
-  EXPECT_EQ(L"<details@example>", Reports().Calls("ShowEmailDetails")[0].arguments);
   // The domain widened with the ANSI code page of the cache keys.
-  ASSERT_EQ(1u, Reports().Calls("ShowWhois").size());
-  EXPECT_EQ(std::wstring(base::WidenAnsiText("b\xFC" "cher.example", -1).GetString()),
-            Reports().Calls("ShowWhois")[0].arguments);
+  const auto domains = LibraryCalls("Whois", "SetDomain");
+  ASSERT_EQ(1u, domains.size());
+  EXPECT_NE(std::string::npos, domains[0].find("SetDomain \"b\\u00FCcher.example\"")) << domains[0];
+  // A library that fails: false, and the main window enabled again.
+  Library().SetFault("Factory.CreateEmailDetails", quorvane_stand_in::Fault::kThrow);
+  EXPECT_FALSE(core_->ShowEmailDetails());
+  EXPECT_TRUE(IsWindowEnabled(main_window_));
+  Library().ClearFaults();
   EXPECT_FALSE(core_->ShowWhois(nullptr)) << "no domain";
   EXPECT_FALSE(core_->ShowWhois("")) << "empty domain";
-  EXPECT_EQ(1u, Reports().Calls("ShowWhois").size());
+  EXPECT_FALSE(core_->ShowWhois("unknown.example")) << "no cached row";
+  EXPECT_EQ(1u, LibraryCalls("Whois", "RunModal").size()) << "no further WHOIS window";
   core_->SetDetailsMail(nullptr);
   EXPECT_FALSE(core_->ShowEmailDetails()) << "no details mail";
   mail->Release();
@@ -104,7 +124,9 @@ TEST_F(CoreCommandsTest, StatusCommandClosesReportWindowsAndSetsTheButton) {
   };
   for (const Case& c : cases) {
     core_->Clear();
-    Reports().ClearCalls();
+    // A message window on screen, which the report windows' close takes with it.
+    ASSERT_TRUE(Reports().ShowMessage(L"Information", L"shown", 0, 0));
+    Library().ClearLog();
     const int passedOn = g_passed_on;
     core_->PostStatus(c.status);
     DrainCommands();
@@ -112,7 +134,7 @@ TEST_F(CoreCommandsTest, StatusCommandClosesReportWindowsAndSetsTheButton) {
                         : std::vector<std::wstring>{},
               core_->Arguments("ChangeStatusButton"))
         << c.what;
-    EXPECT_EQ(c.handled ? 1u : 0u, Reports().Calls("CloseWindows").size()) << c.what;
+    EXPECT_EQ(c.handled ? 1u : 0u, LibraryCalls("MessageWindow", "Close").size()) << c.what;
     EXPECT_EQ(passedOn + 1, g_passed_on) << c.what << ": passed on all the same";
   }
 }
@@ -127,7 +149,7 @@ TEST_F(CoreCommandsTest, ShowReportCommand) {
   // Another id: the previous run's summary, here none: error 50.
   core_->PostShowReport(3);
   DrainCommands();
-  EXPECT_TRUE(Reports().Calls("ShowSummary").empty());
+  EXPECT_TRUE(ShownSummaries().empty());
   ASSERT_EQ(1u, g_boxes.size());
   mail::ThunderbirdMail* mail = MakeMail("report@example", 4);
   mail->SetRating(1);
@@ -136,7 +158,7 @@ TEST_F(CoreCommandsTest, ShowReportCommand) {
   FinishRun();
   core_->PostShowReport(3);
   DrainCommands();
-  EXPECT_EQ(2u, Reports().Calls("ShowSummary").size());
+  EXPECT_EQ(2u, ShownSummaries().size());
   mail->Release();
 }
 
@@ -223,20 +245,30 @@ TEST_F(CoreCommandsTest, OtherMessagesAndIdsArePassedOn) {
 TEST_F(CoreCommandsTest, ShowMessageWithLoadedAndMissingTexts) {
   EXPECT_TRUE(core_->ShowMessage(422, 124, PluginCore::kMessageInformation, -1));
   EXPECT_FALSE(core_->ShowMessage(60000, 60001, PluginCore::kMessageWarning, -1));
-  const auto calls = Reports().Calls("ShowMessage");
+  const auto calls = LibraryCalls("MessageWindow", "Show");
   ASSERT_EQ(2u, calls.size());
-  EXPECT_EQ(0u, calls[0].arguments.find(L"Information|"));
-  EXPECT_EQ(L"ERROR! (can not load title)|Can not open ERROR message!|1", calls[1].arguments);
-  Reports().show_message_answer = false;
+  EXPECT_NE(std::string::npos, calls[0].find(" Show 0 \"")) << calls[0];
+  EXPECT_NE(std::string::npos, calls[0].find("\" \"Information\"")) << calls[0];
+  EXPECT_NE(std::string::npos,
+            calls[1].find(" Show 1 \"Can not open ERROR message!\" \"ERROR! (can not load title)\""))
+      << calls[1];
+  // A message window that does not show.
+  Library().SetFault("MessageWindow.Show", quorvane_stand_in::Fault::kThrow);
   EXPECT_FALSE(core_->ShowMessage(422, 124, PluginCore::kMessageStatus, -1));
-  EXPECT_TRUE(core_->ShowMessage(L"t", L"x", PluginCore::kMessageStatus, -1) == false);
+  EXPECT_FALSE(core_->ShowMessage(L"t", L"x", PluginCore::kMessageStatus, -1));
+  Library().ClearFaults();
 }
 
 TEST_F(CoreCommandsTest, ErrorReportClosesTheReportWindowsThroughTheCore) {
-  Reports().ClearCalls();
+  // A message window and a run summary on screen: the message closes, the summary stays.
+  ASSERT_TRUE(Reports().ShowMessage(L"Information", L"shown", 0, 0));
+  windows::RunSummary summary;
+  ASSERT_TRUE(Reports().ShowSummary(&summary, 0));
+  Library().ClearLog();
   EXPECT_TRUE(base::ReportError(50, base::kOperationOther));
-  ASSERT_EQ(1u, Reports().Calls("CloseWindows").size());
-  EXPECT_EQ(L"false", Reports().Calls("CloseWindows")[0].arguments);
+  EXPECT_EQ(1u, LibraryCalls("MessageWindow", "Close").size());
+  EXPECT_TRUE(LibraryCalls("RunSummary", "Close").empty());
+  EXPECT_TRUE(Reports().IsSummaryShown());
 }
 
 }  // namespace

@@ -45,11 +45,10 @@ TEST_F(CoreLifecycleTest, InitAnswersWhatTheHostAnswers) {
 TEST_F(CoreLifecycleTest, CoreThatNeverAttachedGoesCleanly) {
   ASSERT_NO_FATAL_FAILURE(InitCore());
   ShutdownCore();
-  const auto calls = Reports().Calls();
-  ASSERT_GE(calls.size(), 2u);
-  EXPECT_EQ("CloseWindows", calls[calls.size() - 2].operation);
-  EXPECT_EQ(L"true", calls[calls.size() - 2].arguments);
-  EXPECT_EQ("Unload", calls.back().operation);
+  // The report library's windows and factory were released at shut-down.
+  EXPECT_EQ(1u, LibraryCalls("StatusReport", "Release").size());
+  EXPECT_EQ(1u, LibraryCalls("Factory", "Release").size());
+  EXPECT_TRUE(Library().LiveObjects().empty());
   EXPECT_FALSE(core_->GetCheckEngine().IsWorkerRunning());
   core_.reset();
   EXPECT_EQ(nullptr, GetPluginCore());
@@ -74,7 +73,10 @@ TEST_F(CoreLifecycleTest, LanguageChangeBeforeAndAfterAttaching) {
   EXPECT_EQ(1, core_->Count("InitToolbarStrings"));
   EXPECT_EQ(MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN), core_->GetResources()->GetLanguage());
   EXPECT_EQ(nullptr, core_->GetShownMail());
-  EXPECT_EQ(L"1031", Reports().Calls("OnLanguageChanged").back().arguments);
+  // The status report's labels again, in German.
+  const auto deleteTexts = LibraryCalls("StatusReport", "SetDeleteText");
+  ASSERT_FALSE(deleteTexts.empty());
+  EXPECT_NE(std::string::npos, deleteTexts.back().find("\"L\\u00F6schen\"")) << deleteTexts.back();
   ASSERT_NO_FATAL_FAILURE(Attach());
   base::GlobalSettings().SetLanguage(kEnglish);
   EXPECT_STREQ(L"%u of %u", Progress()->GetFormat());
@@ -102,17 +104,14 @@ TEST_F(CoreLifecycleTest, ShutdownDuringACheckStopsTheWorkerFirst) {
   ASSERT_EQ(engine::kQueued, core_->GetCheckEngine().QueueMailCheck(mail));
   ASSERT_TRUE(PumpUntil([&] { return whois.QueryCount("example.com") > 0; }, 30000));
   // The closing summary asks for the mass move; the detached core carries none out.
-  Reports().SetSummaryShown(true);
-  bool workerStoppedFirst = true;
-  Reports().on_call = [&](const char*) {
-    if (core_->GetCheckEngine().IsWorkerRunning()) workerStoppedFirst = false;
-  };
+  windows::RunSummary summary;
+  ASSERT_TRUE(Reports().ShowSummary(&summary, 0));
   const int listenerCalls = core_->Count("OnMailChecked") + core_->Count("OnMailCheckFailed");
   const ULONGLONG start = GetTickCount64();
   ShutdownCore();
   const ULONGLONG elapsed = GetTickCount64() - start;
-  Reports().on_call = nullptr;
-  EXPECT_TRUE(workerStoppedFirst);
+  // The summary closed at shut-down asked for the move after the worker had stopped.
+  EXPECT_EQ(std::vector<std::wstring>{L""}, core_->Arguments("RequestMassMove"));
   EXPECT_FALSE(core_->GetCheckEngine().IsWorkerRunning());
   EXPECT_LT(elapsed, 8000u) << "the worker is waited for 5 s, then ended";
   EXPECT_EQ(nullptr, core_->GetProgressBar());
@@ -120,7 +119,7 @@ TEST_F(CoreLifecycleTest, ShutdownDuringACheckStopsTheWorkerFirst) {
   PumpUntil([] { return false; }, 200);
   EXPECT_EQ(listenerCalls, core_->Count("OnMailChecked") + core_->Count("OnMailCheckFailed"));
   EXPECT_EQ(0, core_->Count("MassMoveToPhishingFolder"));
-  EXPECT_EQ(1u, Reports().Calls("CloseWindows").size());
+  EXPECT_EQ(1u, LibraryCalls("RunSummary", "Close").size());
 }
 
 TEST_F(CoreLifecycleTest, StoredTotalsSurviveACheckBeforeAttaching) {

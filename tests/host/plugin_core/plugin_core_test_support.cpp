@@ -87,6 +87,10 @@ void RecordingHost::PostShowReport(uint32_t mailId) {
   (void)PostHostCommand(kHostShowReport, static_cast<uint16_t>(mailId));
 }
 void RecordingHost::SetStopButton(bool on) { Record("SetStopButton", on ? L"1" : L"0"); }
+bool RecordingHost::RequestMassMove() {
+  Record("RequestMassMove", GetCheckEngine().IsWorkerRunning() ? L"worker running" : L"");
+  return PluginCore::RequestMassMove();
+}
 
 void RecordingHost::OnMailChecked(mail::MailItem* mail) {
   Record("OnMailChecked", Wide(mail ? mail->GetMessageId() : nullptr));
@@ -189,7 +193,49 @@ void PluginCoreTest::SetUp() {
   for (char& c : database_file_)
     if (!isalnum(static_cast<unsigned char>(c)) && c != '.') c = '_';
   DeleteCacheFile(database_file_);
+  library_ = std::make_unique<quorvane_stand_in::ReportLibraryStandIn>(
+      quorvane_stand_in::ReportLibraryStandIn::Load(
+          quorvane_stand_in::ReportLibraryStandIn::PathBesideProgram()));
+  ASSERT_TRUE(library_->IsLoaded());
+  Library().ClearLog();
+  Library().ClearBreaches();
+  Library().ClearFaults();
+  Library().SetModalScript({});
   core_ = std::make_unique<RecordingHost>(database_file_.c_str());
+}
+
+std::vector<std::string> PluginCoreTest::LibraryCalls(const std::string& kind,
+                                                      const std::string& operation) {
+  return library_->Calls(kind, operation);
+}
+
+std::vector<std::wstring> PluginCoreTest::ShownSummaries() {
+  // The summary's content, its quoted texts unquoted (the core's English texts are ASCII).
+  auto field = [](const std::string& content, const std::string& key) {
+    const size_t at = content.find(key + ": ");
+    if (at == std::string::npos) return std::string();
+    const size_t end = content.find('\n', at);
+    std::string value = content.substr(at + key.size() + 2, end - at - key.size() - 2);
+    std::string plain;
+    for (char c : value)
+      if (c != '"') plain += c;
+    return plain;
+  };
+  std::vector<std::wstring> found;
+  for (const std::string& shown : LibraryCalls("RunSummary", "Show")) {
+    const std::string object = shown.substr(0, shown.find(' '));
+    const std::string content = Library().Content(object);
+    std::string text = field(content, "Headline");
+    for (int i = 0; i < 4; ++i) text += "|" + field(content, "Row" + std::to_string(i));
+    text += "|" + field(content, "ErrorRow") + "|" + field(content, "CloseText") + "|" +
+            field(content, "Note");
+    found.push_back(std::wstring(text.begin(), text.end()));
+  }
+  return found;
+}
+
+void PluginCoreTest::ShowStatusReport(mail::MailItem* mail) {
+  ASSERT_TRUE(Reports().ShowStatusReport(mail));
 }
 
 void PluginCoreTest::SeedStats(int phishing, int possibly, int clean, int manual) {
@@ -264,9 +310,15 @@ void PluginCoreTest::TearDown() {
         continue;
       EXPECT_EQ(ui_thread_, operation.thread) << operation.name << " ran on another thread";
     }
-    for (const windows::ReportCall& call : Reports().Calls())
-      EXPECT_EQ(ui_thread_, call.thread) << call.operation << " ran on another thread";
     core_.reset();
+  }
+  if (library_ && library_->IsLoaded()) {
+    // The core's shut-down released every window of the report library, and broke none of
+    // its rules.
+    EXPECT_TRUE(Library().LiveObjects().empty());
+    EXPECT_TRUE(Library().Breaches().empty()) << Library().Breaches().front();
+    Library().ClearFaults();
+    Library().SetModalScript({});
   }
   if (main_window_) DestroyWindow(main_window_);
   main_window_ = command_window_ = nullptr;

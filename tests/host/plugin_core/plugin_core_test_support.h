@@ -17,6 +17,7 @@
 #include "foundation/base/platform.h"
 #include "host/plugin_core/plugin_core.h"
 #include "mail/mail_item/thunderbird_mail.h"
+#include "tests/support/report_library/report_library_stand_in.h"
 
 namespace host {
 namespace testing {
@@ -43,6 +44,8 @@ class RecordingHost : public PluginCore {
   void RequestStatusReport() override;
   void PostShowReport(uint32_t mailId) override;
   void SetStopButton(bool on) override;
+  // The mass move is recorded with whether the worker still ran, then asked of the core.
+  bool RequestMassMove() override;
 
   // Listener calls are recorded too, then handed to the core.
   void OnMailChecked(mail::MailItem* mail) override;
@@ -111,10 +114,21 @@ class PluginCoreTest : public ::testing::Test {
   void FinishRun();
   // Dispatches until the command queue is empty.
   void DrainCommands();
-  windows::PluginReportManager& Reports() { return core_->GetReportManager(); }
+  windows::ReportManager& Reports() { return core_->GetReportManager(); }
+  // The stand-in report library that the core's report manager loads.
+  quorvane_stand_in::QuorvaneControl& Library() { return library_->Control(); }
+  // The library's log lines of one operation of every object of a kind ("RunSummary",
+  // "SetHeadline"): "<object> <operation> <arguments>".
+  std::vector<std::string> LibraryCalls(const std::string& kind, const std::string& operation);
+  // Each run summary shown: "headline|count label" for the four rows and the error row,
+  // "|close text|note" (ASCII texts), in the order they were shown.
+  std::vector<std::wstring> ShownSummaries();
+  // Shows the status report of a mail (over which the details and WHOIS windows run).
+  void ShowStatusReport(mail::MailItem* mail);
   windows::PhishingProgressBar* Progress() { return core_->GetProgressBar(); }
 
   std::string database_file_;
+  std::unique_ptr<quorvane_stand_in::ReportLibraryStandIn> library_;
   std::unique_ptr<RecordingHost> core_;
   HWND main_window_ = nullptr;
   HWND command_window_ = nullptr;

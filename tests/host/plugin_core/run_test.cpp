@@ -25,12 +25,7 @@ class CoreRunTest : public AttachedCoreTest {
     core_->SetShownMail(mail);
     core_->SetAwaitedMessageId(mail->GetMessageId());
   }
-  std::vector<std::wstring> Summaries() {
-    std::vector<std::wstring> found;
-    for (const windows::ReportCall& call : Reports().Calls("ShowSummary"))
-      found.push_back(call.arguments);
-    return found;
-  }
+  std::vector<std::wstring> Summaries() { return ShownSummaries(); }
 };
 
 TEST_F(CoreRunTest, OneMailOnScreenGetsItsStatusReportUnlessPhishing) {
@@ -47,10 +42,11 @@ TEST_F(CoreRunTest, OneMailOnScreenGetsItsStatusReportUnlessPhishing) {
   int run = 0;
   for (const Case& c : cases) {
     core_->Clear();
-    Reports().ClearCalls();
+    Library().ClearLog();
     mail::ThunderbirdMail* mail = MakeMail("one" + std::to_string(run++) + "@example", 5);
     mail->SetRating(mail::kRatingBeingChecked);
     ShowAndAwait(mail);
+    ASSERT_NO_FATAL_FAILURE(ShowStatusReport(mail));
     core_->AddMailToRun();
     Check(mail, c.rating);
     FinishRun();
@@ -61,7 +57,7 @@ TEST_F(CoreRunTest, OneMailOnScreenGetsItsStatusReportUnlessPhishing) {
     EXPECT_EQ(c.summary ? 0 : 1, core_->Count("RequestStatusReport")) << c.what;
     EXPECT_EQ(c.summary ? 1u : 0u, Summaries().size()) << c.what;
     EXPECT_EQ(std::vector<std::wstring>{L"0"}, core_->Arguments("SetStopButton")) << c.what;
-    EXPECT_EQ(1, static_cast<int>(Reports().Calls("HideStatusReport").size())) << c.what;
+    EXPECT_EQ(1u, LibraryCalls("StatusReport", "Hide").size()) << c.what << ": hidden at the end";
     EXPECT_EQ(0u, core_->GetMailsInRun()) << c.what;
     mail->Release();
   }
@@ -168,7 +164,7 @@ TEST_F(CoreRunTest, RunEndArrivingWhileTheLastMailReportsKeepsItsRecordInTheRun)
   int run = 0;
   for (const Case& c : cases) {
     (void)Reports().CloseWindows(true);
-    Reports().ClearCalls();
+    Library().ClearLog();
     mail::ThunderbirdMail* first = MakeMail("before" + std::to_string(run) + "@example", 1);
     mail::ThunderbirdMail* second = MakeMail("racing" + std::to_string(run++) + "@example", 2);
     second->SetRating(0);

@@ -69,9 +69,9 @@ TEST_F(CoreStressTest, FiveHundredMailsWhileTheUserInterfaceWorks) {
   EXPECT_EQ(135, storedClean);
   EXPECT_EQ(125, storedPossibly);
   EXPECT_EQ(125, storedManual);
-  const auto summaries = Reports().Calls("ShowSummary");
+  const auto summaries = ShownSummaries();
   ASSERT_EQ(1u, summaries.size());
-  EXPECT_EQ(0u, summaries[0].arguments.find(L"500 mail(s) have been checked for Phishing|125 Not "
+  EXPECT_EQ(0u, summaries[0].find(L"500 mail(s) have been checked for Phishing|125 Not "
                                             L"Phishing|125 Manual rating necessary|125 Possibly "
                                             L"Phishing|125 Phishing|0 Errors"));
   EXPECT_EQ(kMails, core_->Count("OnMailChecked"));

@@ -153,7 +153,7 @@ TEST_F(ComponentContractTest, ScriptableSlotsInOrder) {
   EXPECT_EQ(1u, observers_.CountOf(kTopicResourceLoaded));
   // Slot 4 is StopChecking, which shows its message.
   EXPECT_EQ(NS_OK, reinterpret_cast<NoArguments>(slots[4])(extension));
-  EXPECT_EQ(1u, Reports().Calls("ShowMessage").size());
+  EXPECT_EQ(1u, LibraryCalls("MessageWindow", "Show").size());
 }
 
 }  // namespace

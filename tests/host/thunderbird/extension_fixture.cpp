@@ -6,6 +6,7 @@
 #include "foundation/messages/error_report.h"
 #include "foundation/messages/message_box.h"
 #include "host/thunderbird/observer_topics.h"
+#include "mail/mail_item/thunderbird_mail.h"
 #include "tests/support/ui_testing/pump.h"
 #include "tests/support/xpcom_stub/xpcom_stub.h"
 
@@ -88,10 +89,29 @@ void ExtensionTest::SetUp() {
   DeleteFileA(path.c_str());
   DeleteFileA((path + "-journal").c_str());
   RegisterHostClasses();
+  library_ = std::make_unique<quorvane_stand_in::ReportLibraryStandIn>(
+      quorvane_stand_in::ReportLibraryStandIn::Load(
+          quorvane_stand_in::ReportLibraryStandIn::PathBesideProgram()));
+  ASSERT_TRUE(library_->IsLoaded()) << "Quorvane.dll beside the program";
+  Library().ClearLog();
+  Library().ClearBreaches();
+  Library().ClearFaults();
+  Library().SetModalScript({});
 }
 
 void ExtensionTest::TearDown() {
   ReleaseComponent();
+  if (report_mail_) report_mail_->Release();
+  report_mail_ = nullptr;
+  if (library_ && library_->IsLoaded()) {
+    // The component's shut-down released every window of the report library, and broke none
+    // of its rules.
+    EXPECT_TRUE(Library().LiveObjects().empty()) << Library().LiveObjects().front();
+    EXPECT_TRUE(Library().Breaches().empty()) << Library().Breaches().front();
+    Library().ClearFaults();
+    Library().SetModalScript({});
+  }
+  library_.reset();
   if (main_window_ && IsWindow(main_window_)) DestroyWindow(main_window_);
   observers_.on_topic = nullptr;
   XpcomStubSetServiceManager(nullptr);
@@ -139,6 +159,40 @@ void ExtensionTest::SeedCachedMail(const std::string& id, int rating) {
   ASSERT_EQ(storage::kCacheDone, component_->GetCheckEngine().AddInfo(
                                      messageId.c_str(), base::RefStringA("x", 1), status.c_str()));
   ASSERT_EQ(storage::kCacheDone, component_->GetCheckEngine().SetInfoComplete(messageId.c_str()));
+}
+
+void ExtensionTest::ShowStatusReport() {
+  if (!report_mail_) {
+    auto* mail = new mail::ThunderbirdMail();
+    report_mail_ = mail;
+    ASSERT_TRUE(mail->Fill(MailHeaders("report@x").c_str(), MailBody().c_str(), "sender",
+                           "subject", 1));
+    mail->SetRating(mail::kRatingNoPhishing);
+  }
+  ASSERT_TRUE(Reports().ShowStatusReport(report_mail_));
+}
+
+int ExtensionTest::StatusReportFills() {
+  return static_cast<int>(LibraryCalls("StatusReport", "BeginUpdate").size());
+}
+
+bool ExtensionTest::IsShown(const std::string& kind) {
+  const std::string object = Library().Newest(kind);
+  return !object.empty() && Library().Content(object).find("shown: 1\n") != std::string::npos;
+}
+
+quorvane_stand_in::ModalStep ModalCall(std::function<void()> call) {
+  quorvane_stand_in::ModalStep step;
+  step.kind = quorvane_stand_in::ModalStep::Kind::kCall;
+  step.call = std::move(call);
+  return step;
+}
+
+quorvane_stand_in::ModalStep ModalPress(const std::string& button) {
+  quorvane_stand_in::ModalStep step;
+  step.kind = quorvane_stand_in::ModalStep::Kind::kPress;
+  step.name = button;
+  return step;
 }
 
 std::wstring ExtensionTest::ErrorReportText(int code, int operation) {

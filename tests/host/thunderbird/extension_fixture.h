@@ -1,17 +1,20 @@
 // The component's test bench: the stand-in "xpcom.dll" with a recording service manager and
 // observer service (the script side's observers), message boxes answered and recorded, a
 // database file of each test's own, and the mail client's windows (main window, a pane and the
-// 3050-pixel command window whose own procedure counts what reaches it).
+// 3050-pixel command window whose own procedure counts what reaches it), and the stand-in report
+// library "Quorvane.dll" that the component's report manager loads, read through its control.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/base/platform.h"
 #include "host/thunderbird/baitward_thunderbird_extension.h"
+#include "tests/support/report_library/report_library_stand_in.h"
 #include "tests/support/xpcom_stub/recording_services.h"
 
 namespace host {
@@ -20,6 +23,10 @@ namespace testing {
 // Headers and an HTML body of a mail; without id the headers carry no Message-ID.
 std::string MailHeaders(const std::string& id);
 std::string MailBody(const std::vector<std::string>& hosts = {});
+
+// Steps of a modal window's script: a call inside its loop, a press of one of its buttons.
+quorvane_stand_in::ModalStep ModalCall(std::function<void()> call);
+quorvane_stand_in::ModalStep ModalPress(const std::string& button);
 
 // Dispatches messages until done() or the deadline; false when it ran out.
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000);
@@ -63,10 +70,25 @@ class ExtensionTest : public ::testing::Test {
   std::vector<std::wstring> TopicData(const std::string& topic) const {
     return observers_.DataOf(topic);
   }
-  windows::PluginReportManager& Reports() { return component_->GetReportManager(); }
+  windows::ReportManager& Reports() { return component_->GetReportManager(); }
+  // The stand-in report library and its log lines of one operation of a kind of object
+  // ("StatusReport", "Show"): "<object> <operation> <arguments>".
+  quorvane_stand_in::QuorvaneControl& Library() { return library_->Control(); }
+  std::vector<std::string> LibraryCalls(const std::string& kind, const std::string& operation) {
+    return library_->Calls(kind, operation);
+  }
+  // A status report of a mail on screen (the fixture's mail, released in TearDown).
+  void ShowStatusReport();
+  // How often the status report was filled with a mail (each show that reached the library,
+  // also of a report already on screen).
+  int StatusReportFills();
+  // Whether the newest window of a kind ("StatusReport", "MessageWindow") is on screen.
+  bool IsShown(const std::string& kind);
   std::wstring LoadTextOf(uint32_t id);
 
   std::string database_file_;
+  std::unique_ptr<quorvane_stand_in::ReportLibraryStandIn> library_;
+  mail::MailItem* report_mail_ = nullptr;
   RecordingObserverService observers_;
   RecordingServiceManager manager_{&observers_};
   BaitwardThunderbirdExtension* component_ = nullptr;

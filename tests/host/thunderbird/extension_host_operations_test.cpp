@@ -70,7 +70,6 @@ TEST_F(ExtensionHostOperationsTest, AskingRatesAPhishingMailNotPhishing) {
   ASSERT_NO_FATAL_FAILURE(AttachComponent());
   ShowCached("phish@x", 1);
   bool disabledWhileAsking = false;
-  component_->GetReportManager().ClearCalls();
   box_answer_ = IDYES;
   on_box_ = [&] { disabledWhileAsking = !IsWindowEnabled(main_window_); };
   EXPECT_TRUE(component_->RateCurrentMail(-1));

@@ -10,6 +10,7 @@
 #include "host/thunderbird/observer_topics.h"
 #include "mail/mail_item/thunderbird_mail.h"
 #include "tests/host/thunderbird/extension_fixture.h"
+#include "tests/support/report_library/log_format.h"
 #include "tests/support/whois_library/whois_stand_in_control.h"
 
 namespace host {
@@ -36,13 +37,16 @@ class ExtensionMethodsTest : public ExtensionTest {
     ExtensionTest::SetUp();
     MakeComponent();
   }
-  // The last message window the core showed, as "title|text|kind".
-  std::wstring LastMessage() {
-    auto calls = Reports().Calls("ShowMessage");
-    return calls.empty() ? L"" : calls.back().arguments;
+  // The last message window the core showed, as the library logged it: "kind text title".
+  std::string LastMessage() {
+    const auto calls = LibraryCalls("MessageWindow", "Show");
+    if (calls.empty()) return "";
+    const size_t at = calls.back().find(" Show ");
+    return calls.back().substr(at + 6);
   }
-  std::wstring Message(uint32_t title, uint32_t text, int kind) {
-    return LoadTextOf(title) + L"|" + LoadTextOf(text) + L"|" + std::to_wstring(kind);
+  std::string Message(uint32_t title, uint32_t text, int kind) {
+    return std::to_string(kind) + " " + quorvane_stand_in::Quote(LoadTextOf(text)) + " " +
+           quorvane_stand_in::Quote(LoadTextOf(title));
   }
   void Select(const std::string& id, uint32_t errorCode = 0) {
     const std::string headers = MailHeaders(id);
@@ -97,10 +101,13 @@ TEST_F(ExtensionMethodsTest, CheckOfMailThatCannotBeFilledWarns) {
                {"no headers", nullptr, "<html>x</html>"},
                {"empty body", "Message-ID: <a@b>", ""}};
   for (const Case& c : cases) {
-    Reports().ClearCalls();
+    // A status report on screen, which the report windows' close hides.
+    ASSERT_NO_FATAL_FAILURE(ShowStatusReport());
+    Library().ClearLog();
     component_->Button_checkForPhishing_OnClick(c.headers, c.body, nullptr, nullptr, 1, 0);
     EXPECT_EQ(Message(420, 109, 1), LastMessage()) << c.what;
-    EXPECT_EQ(1u, Reports().Calls("CloseWindows").size()) << c.what;
+    EXPECT_EQ(1u, LibraryCalls("StatusReport", "Hide").size()) << c.what;
+    EXPECT_TRUE(IsShown("MessageWindow")) << c.what << ": closed before the warning, not after";
     EXPECT_EQ(0u, component_->GetMailsInRun()) << c.what;
   }
   EXPECT_TRUE(observers_.Topics().empty());
@@ -119,21 +126,25 @@ TEST_F(ExtensionMethodsTest, QueuedCheckShowsBeingCheckedThenTheFailure) {
   ASSERT_TRUE(PumpUntil([&] { return TopicData(kTopicSetStopButton).size() == 2; }, 20000));
   EXPECT_EQ((std::vector<std::wstring>{L"5", L"6"}), TopicData(kTopicChangeStatusButton));
   EXPECT_EQ((std::vector<std::wstring>{L"1", L"0"}), TopicData(kTopicSetStopButton));
-  EXPECT_EQ(1u, Reports().Calls("ShowSummary").size()) << "a failed check ends in the summary";
+  EXPECT_EQ(1u, LibraryCalls("RunSummary", "Show").size()) << "a failed check ends in the summary";
 }
 
 TEST_F(ExtensionMethodsTest, CachedMailOpensItsStatusReportAtOnce) {
   SeedCachedMail("cached@x", 0);
   Check("cached@x");
-  EXPECT_EQ(1u, Reports().Calls("ShowStatusReport").size());
+  EXPECT_EQ(1, StatusReportFills());
+  EXPECT_TRUE(IsShown("StatusReport"));
   ASSERT_NE(nullptr, component_->GetDetailsMail());
   EXPECT_STREQ("<cached@x>", component_->GetDetailsMail()->GetMessageId());
   EXPECT_EQ(0u, component_->GetMailsInRun()) << "nothing queued";
   EXPECT_TRUE(observers_.Topics().empty());
 
-  Reports().show_status_report_answer = false;
+  // A status report that fails.
+  Library().SetFault("StatusReport.BeginUpdate", quorvane_stand_in::Fault::kThrow);
   component_->SetDetailsMail(nullptr);
   Check("cached@x");
+  Library().ClearFaults();
+  EXPECT_EQ(2, StatusReportFills());
   EXPECT_EQ(ErrorReportText(33, base::kOperationCheckMail), boxes_.back());
   EXPECT_EQ(nullptr, component_->GetDetailsMail());
 }
@@ -162,7 +173,8 @@ TEST_F(ExtensionMethodsTest, StatusLooksUpTheRatingOfTheMailItWasGiven) {
   ASSERT_NE(nullptr, component_->GetShownMail());
   EXPECT_STREQ("<phish@x>", component_->GetShownMail()->GetMessageId());
   EXPECT_EQ(mail::kRatingPhishing, component_->GetShownMail()->GetRating());
-  EXPECT_EQ(1u, Reports().Calls("ShowStatusReport").size());
+  EXPECT_EQ(1, StatusReportFills());
+  EXPECT_TRUE(IsShown("StatusReport"));
 }
 
 TEST_F(ExtensionMethodsTest, SelectionSetsTheButtonAndArmsTheReportWhenDue) {
@@ -197,10 +209,10 @@ TEST_F(ExtensionMethodsTest, SelectionSetsTheButtonAndArmsTheReportWhenDue) {
   component_->OnMailSelected("Message-ID: <a@b>", nullptr, nullptr, nullptr, 0);
   EXPECT_EQ(std::vector<std::wstring>{L"6"}, TopicData(kTopicChangeStatusButton)) << "no body";
 
-  Reports().ClearCalls();
+  Library().ClearLog();
   Select("one@x");
   const ULONGLONG start = GetTickCount64();
-  ASSERT_TRUE(PumpUntil([&] { return !Reports().Calls("ShowStatusReport").empty(); }, 6000));
+  ASSERT_TRUE(PumpUntil([&] { return StatusReportFills() > 0; }, 6000));
   EXPECT_GE(GetTickCount64() - start, 1900u) << "the report waits 2000 ms";
   EXPECT_EQ(0u, component_->GetSelectionTimerId());
   ASSERT_NE(nullptr, component_->GetDetailsMail());
@@ -217,7 +229,7 @@ TEST_F(ExtensionMethodsTest, SelectionTimerUsesTheShownMailsOwnRating) {
     bool reported;
   } cases[] = {{"rated meanwhile", 0, true}, {"still being checked", 5, false}};
   for (const Case& c : cases) {
-    Reports().ClearCalls();
+    Library().ClearLog();
     Select("own@x");
     ASSERT_NE(0u, component_->GetSelectionTimerId()) << c.what;
     auto* shown = new mail::ThunderbirdMail();
@@ -226,7 +238,7 @@ TEST_F(ExtensionMethodsTest, SelectionTimerUsesTheShownMailsOwnRating) {
     component_->SetShownMail(shown);
     shown->Release();
     ASSERT_TRUE(PumpUntil([&] { return component_->GetSelectionTimerId() == 0; }, 6000)) << c.what;
-    EXPECT_EQ(c.reported ? 1u : 0u, Reports().Calls("ShowStatusReport").size()) << c.what;
+    EXPECT_EQ(c.reported ? 1 : 0, StatusReportFills()) << c.what;
     EXPECT_EQ(c.reported ? shown : nullptr, component_->GetDetailsMail()) << c.what;
     component_->SetShownMail(nullptr);
   }
@@ -296,22 +308,41 @@ TEST_F(ExtensionMethodsTest, EmptyingThePhishingFolderAsksFirst) {
 TEST_F(ExtensionMethodsTest, ModalWindowsDisableTheMainWindowAndGiveItBack) {
   ASSERT_NO_FATAL_FAILURE(AttachComponent());
   bool disabledInside = false;
-  Reports().inside_modal = [&] { disabledInside = !IsWindowEnabled(main_window_); };
+  // The folder count the statistics window read from its data.
+  auto folderCount = [this] {
+    for (const std::string& line : LibraryCalls("Statistics", "source")) {
+      const size_t at = line.find(" GetPhishingFolderCount -> ");
+      if (at != std::string::npos) return line.substr(at + 27);
+    }
+    return std::string("none");
+  };
+  windows::RunSummary summary;
   for (int32_t count : {-5, 4}) {
     folder_count_ = count;
-    Reports().ClearCalls();
+    // A status report and a run summary on screen: the report windows' close hides the one
+    // and leaves the other.
+    ASSERT_NO_FATAL_FAILURE(ShowStatusReport());
+    ASSERT_TRUE(Reports().ShowSummary(&summary, 0));
+    Library().ClearLog();
     disabledInside = false;
+    Library().SetModalScript(
+        {ModalCall([&] { disabledInside = !IsWindowEnabled(main_window_); }), ModalPress("ok")});
     component_->ShowStatistics();
-    ASSERT_EQ(1u, Reports().Calls("ShowStatistics").size());
-    EXPECT_EQ(std::to_wstring(count > 0 ? count : 0), Reports().Calls("ShowStatistics")[0].arguments);
+    ASSERT_EQ(1u, LibraryCalls("Statistics", "RunModal").size());
+    EXPECT_EQ(std::to_string(count > 0 ? count : 0), folderCount());
     EXPECT_TRUE(disabledInside);
     EXPECT_TRUE(IsWindowEnabled(main_window_));
-    EXPECT_EQ(L"false", Reports().Calls("CloseWindows")[0].arguments);
+    EXPECT_EQ(1u, LibraryCalls("StatusReport", "Hide").size()) << "the report windows closed";
+    EXPECT_TRUE(LibraryCalls("RunSummary", "Close").empty()) << "but not the summary";
+    EXPECT_TRUE(Reports().IsSummaryShown());
+    (void)Reports().ShowSummary(nullptr, 0);  // the summary goes, moving nothing
   }
-  Reports().throw_in_modal = true;
+  Library().SetFault("Statistics.RunModal", quorvane_stand_in::Fault::kThrow);
   component_->ShowStatistics();
+  Library().ClearFaults();
   EXPECT_TRUE(IsWindowEnabled(main_window_)) << "after a throw too";
-  Reports().ClearCalls();
+  ASSERT_NO_FATAL_FAILURE(ShowStatusReport());
+  Library().ClearLog();
   g_settings_main_window = main_window_;
   g_settings_seen_disabled = false;
   const UINT_PTR closer = SetTimer(nullptr, 0, 50, &CloseSettingsWindow);
@@ -319,7 +350,7 @@ TEST_F(ExtensionMethodsTest, ModalWindowsDisableTheMainWindowAndGiveItBack) {
   KillTimer(nullptr, closer);
   EXPECT_TRUE(g_settings_seen_disabled) << "the settings window opened over the disabled window";
   EXPECT_TRUE(IsWindowEnabled(main_window_));
-  EXPECT_EQ(1u, Reports().Calls("CloseWindows").size());
+  EXPECT_EQ(1u, LibraryCalls("StatusReport", "Hide").size()) << "the report windows closed";
 }
 
 // Stopping drops the queued mails; when the awaited one was among them, its button must not
@@ -379,12 +410,15 @@ TEST_F(ExtensionMethodsTest, ReleasedInsideAReportCommandGoesAfterIt) {
   ASSERT_NE(nullptr, component_->GetDetailsMail());
   Extension* component = component_;
   bool aliveInside = false;
-  Reports().inside_modal = [&] {
-    component_ = nullptr;
-    component->Release();
-    aliveInside = Extension::GetInstance() == component;
-  };
+  // Inside the details window's own loop over the status report, then its close button.
+  Library().SetModalScript({ModalCall([&] {
+                              component_ = nullptr;
+                              component->Release();
+                              aliveInside = Extension::GetInstance() == component;
+                            }),
+                            ModalPress("close")});
   EXPECT_TRUE(component->ShowEmailDetails());
+  EXPECT_EQ(1u, LibraryCalls("EmailDetails", "RunModal").size());
   EXPECT_TRUE(aliveInside);
   EXPECT_EQ(component, Extension::GetInstance()) << "still there right after the command";
   EXPECT_TRUE(PumpUntil([] { return Extension::GetInstance() == nullptr; }, 5000));

@@ -1,11 +1,8 @@
 // The main of every test program: GoogleTest's own, and then, once the results are written, a
 // bounded wait until every thread of the program has started (see thread_start_watch.h), so
 // that the program never ends while Wine is still starting one of its threads. The program then
-// ends at once with the tests' result: under load, Wine's ordinary process exit (the C
-// runtime's exit, DLL detach work, the teardown of windows still open) was seen to hang after
-// every case had passed, and that hang is no finding of the tests. Code of ours that runs at
-// unload is tested where it is loaded and freed explicitly (the probe DLLs, the stand-ins).
-// Runs on the main thread only.
+// ends the usual way, through the C runtime's exit with static destructors and DLL detach work,
+// so that a crash there still fails the case. Runs on the main thread only.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -34,6 +31,5 @@ int main(int argc, char** argv) {
                  static_cast<unsigned long>(notRunning.front()));
   }
   std::fflush(stderr);
-  ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(result));
   return result;
 }

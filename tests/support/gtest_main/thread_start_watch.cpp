@@ -32,10 +32,8 @@ void NTAPI OnThreadNotification(PVOID, DWORD reason, PVOID) {
   ::ReleaseSRWLockExclusive(&g_lock);
 }
 
-// A thread stopped by force inside its notification would keep the lock for good: the caller
-// then counts the thread as not running, so the wait still ends at its bound.
 bool IsRunning(DWORD id) {
-  if (!::TryAcquireSRWLockShared(&g_lock)) return false;
+  ::AcquireSRWLockShared(&g_lock);
   const bool running =
       g_running && std::find(g_running->begin(), g_running->end(), id) != g_running->end();
   ::ReleaseSRWLockShared(&g_lock);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "foundation/base/scoped_handle.h"
 #include "tests/support/report_library/quorvane_control.h"
@@ -25,6 +26,9 @@ class ReportLibraryStandIn {
   HMODULE Module() const { return module_.Get(); }
   windows::CreateQuorvaneFunction CreateEntry() const { return create_; }
   QuorvaneControl& Control() const { return *control_; }
+  // The log lines of one operation (or note, "source") of every object of a kind
+  // ("RunSummary", "Show"), without their sequence: "<object> <operation> <arguments>".
+  std::vector<std::string> Calls(const std::string& kind, const std::string& operation) const;
 
  private:
   explicit ReportLibraryStandIn(HMODULE module);

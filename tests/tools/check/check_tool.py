@@ -60,9 +60,18 @@ def clear_stand_in_scripts(bin_dir):
             pass
 
 
+def clear_stored_proxy():
+    """The program posts through the settings' proxy: a proxy that an earlier test stored in the
+    prefix's settings key would take its requests elsewhere."""
+    subprocess.run(["wine", "reg", "delete", r"HKCU\Software\Kessmoor\Baitward\Thunderbird",
+                    "/v", "Proxy", "/f"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=TIMEOUT)
+
+
 def main():
     bin_dir, work = sys.argv[1], sys.argv[2]
     clear_stand_in_scripts(bin_dir)
+    clear_stored_proxy()
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     token = uuid.uuid4().hex
