@@ -163,6 +163,8 @@ void ComponentDriver::OnTopic(const std::string& topic, bool hasData, const std:
     for (uint32_t id : kToolbarStringIds) extension->LoadResourceString(id);
   }
   if (topic_listener_) topic_listener_(topic);
+  // The answer's calls into the report library belong right after its topic.
+  JsonLines::Instance().Drain();
 }
 
 bool ComponentDriver::Run(const ScenarioCommand& command, std::string* reason) {
@@ -213,6 +215,8 @@ bool ComponentDriver::Release(std::string* reason) {
   }
   host::IThunderbirdExtension* extension = p.extension;
   p.extension = nullptr;
+  // Everything before the component's destructor line.
+  JsonLines::Instance().Drain();
   const ULONGLONG started = GetTickCount64();
   const host::nsrefcnt left = extension->Release();
   const ULONGLONG took = GetTickCount64() - started;

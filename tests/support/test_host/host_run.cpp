@@ -110,6 +110,9 @@ HostStatus HostRun::Execute(const std::vector<ScenarioCommand>& commands) {
       status = HostStatus::kFailed;
       break;
     }
+    // What the command did in the report library shows before anything that follows, the
+    // component's own diagnostic lines included.
+    lines.Drain();
   }
   // The mail client ends: the component's last reference goes.
   if (driver_.loaded()) {
@@ -120,6 +123,7 @@ HostStatus HostRun::Execute(const std::vector<ScenarioCommand>& commands) {
     }
   }
   lines.Drain();
+  report_log_.Unpin();
   for (const std::string& failure : driver_.failures()) {
     std::fprintf(stderr, "%s\n", failure.c_str());
     status = HostStatus::kFailed;
@@ -173,7 +177,21 @@ bool HostRun::Step(const ScenarioCommand& command, std::string* reason) {
                                     command.Value("text"),
                                     static_cast<uint32_t>(command.Number("ms", 0)), reason);
   }
-  if (name == "release") return driver_.Release(reason);
+  if (name == "settings" || name == "statistics") {
+    // The component's modal window has closed: the main window must take input again.
+    if (!driver_.Run(command, reason)) return false;
+    HWND main = windows_.main_window();
+    JsonLines::Instance().Print(std::string("{\"main_window\":{\"enabled\":") +
+                                (main && IsWindowEnabled(main) ? "true" : "false") + "}}");
+    return true;
+  }
+  if (name == "release") {
+    const bool released = driver_.Release(reason);
+    // What the component's shut-down did in the report library, then the library may go.
+    JsonLines::Instance().Drain();
+    report_log_.Unpin();
+    return released;
+  }
   return driver_.Run(command, reason);
 }
 

@@ -1,6 +1,8 @@
 // The host's standard output: one JSON object per line, written and flushed at once. Before
 // each line the drains run (the report stand-in's log, the browser recorder's log), so that
-// every line appears in the order its event happened.
+// every line appears in the order its event happened; the host also drains after each scenario
+// command, after each topic's answer and before the component's destruction, so the lines the
+// component prints itself fall in their place too.
 //
 // User-interface thread only. The drains are owned by whoever registers them and must stay
 // valid until they are removed.

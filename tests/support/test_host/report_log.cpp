@@ -7,12 +7,25 @@ namespace test_host {
 
 quorvane_stand_in::QuorvaneControl* ReportLog::Control() {
   if (control_) return control_;
-  HMODULE library = GetModuleHandleW(L"Quorvane.dll");
-  if (!library) return nullptr;
+  HMODULE loaded = GetModuleHandleW(L"Quorvane.dll");
+  if (!loaded) return nullptr;
+  // A load count of the host's own: the control lives in the library.
+  wchar_t path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameW(loaded, path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return nullptr;
+  base::ScopedModule library(LoadLibraryExW(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+  if (!library.IsValid()) return nullptr;
   auto get = reinterpret_cast<quorvane_stand_in::GetQuorvaneControlFunction>(
-      reinterpret_cast<void*>(GetProcAddress(library, quorvane_stand_in::kGetQuorvaneControlExport)));
+      reinterpret_cast<void*>(
+          GetProcAddress(library.Get(), quorvane_stand_in::kGetQuorvaneControlExport)));
   control_ = get ? get() : nullptr;
+  if (control_) library_ = std::move(library);
   return control_;
+}
+
+void ReportLog::Unpin() {
+  control_ = nullptr;
+  library_.Reset();
 }
 
 void ReportLog::Drain(JsonLines* lines) {

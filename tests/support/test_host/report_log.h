@@ -2,12 +2,16 @@
 // log printed as {"report":LINE} lines whenever the host prints (so the order holds), its events
 // fired and its next RunModal's script set as the scenario says.
 //
-// User-interface thread only. The control belongs to the library; nothing here owns it.
+// User-interface thread only. The control belongs to the library; the host holds a load count
+// of its own on the library from the first drain that finds it until Unpin, so the lines the
+// component's shut-down logs (its windows closed and released, the library freed) are still
+// read after the component let go of it.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "foundation/base/scoped_handle.h"
 #include "tests/support/report_library/quorvane_control.h"
 #include "tests/support/test_host/json_lines.h"
 
@@ -25,10 +29,14 @@ class ReportLog {
                                   const std::string& text, uint32_t ms, std::string* reason);
   // The next command is no modal line: the next script starts empty.
   void EndModalScript() { steps_.clear(); }
+  // After the component's destruction and a last drain: the library's own load count goes (it
+  // unloads now unless the component still holds it).
+  void Unpin();
 
  private:
   quorvane_stand_in::QuorvaneControl* Control();
 
+  base::ScopedModule library_;
   quorvane_stand_in::QuorvaneControl* control_ = nullptr;
   std::vector<quorvane_stand_in::ModalStep> steps_;
 };
