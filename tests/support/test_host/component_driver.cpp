@@ -144,6 +144,66 @@ bool ComponentDriver::Load(const std::wstring& path, bool observerService, std::
   return true;
 }
 
+bool ComponentDriver::CheckContract(std::string* reason) {
+  Platform& p = *platform_;
+  if (!p.extension || !p.module) {
+    *reason = "load: no component loaded";
+    return false;
+  }
+  // A class id the module does not offer.
+  constexpr host::nsCID kOtherCid = {
+      0x5d0c2a71, 0x0b7e, 0x4c55, {0x9a, 0x13, 0x6e, 0x2f, 0x84, 0xc1, 0x3d, 0x07}};
+  void* other = nullptr;
+  const host::nsresult otherClass =
+      p.module->GetClassObject(&p.manager, kOtherCid, host::nsIFactory::kIID, &other);
+  host::nsIFactory* factory = nullptr;
+  const host::nsresult got = p.module->GetClassObject(
+      &p.manager, host::kThunderbirdExtensionCid, host::nsIFactory::kIID,
+      reinterpret_cast<void**>(&factory));
+  if (host::NS_FAILED(got) || !factory) {
+    *reason = Code("GetClassObject", got);
+    return false;
+  }
+  void* aggregated = nullptr;
+  const host::nsresult aggregation =
+      factory->CreateInstance(&p.location, host::IThunderbirdExtension::kIID, &aggregated);
+  void* foreign = nullptr;
+  const host::nsresult foreignInterface =
+      factory->CreateInstance(nullptr, host::nsIFactory::kIID, &foreign);
+  void* second = nullptr;
+  const host::nsresult again =
+      factory->CreateInstance(nullptr, host::IThunderbirdExtension::kIID, &second);
+  const bool oneObject = host::NS_SUCCEEDED(again) && second == p.extension;
+  if (second) static_cast<host::IThunderbirdExtension*>(second)->Release();
+  factory->Release();
+  auto hex = [](host::nsresult code) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(code));
+    return std::string(text);
+  };
+  std::string line;
+  tools::JsonWriter json(&line, tools::BadUtf16::kEscape);
+  json.BeginObject();
+  json.Key("contract");
+  json.BeginObject();
+  const std::pair<const char*, std::string> codes[] = {
+      {"other_class", hex(otherClass)},
+      {"aggregation", hex(aggregation)},
+      {"foreign_interface", hex(foreignInterface)}};
+  for (const auto& [key, code] : codes) {
+    json.Key(key);
+    json.Latin1String(code.data(), code.size());
+  }
+  json.Key("null_out");
+  json.Bool(!other && !aggregated && !foreign);
+  json.Key("one_object");
+  json.Bool(oneObject);
+  json.EndObject();
+  json.EndObject();
+  JsonLines::Instance().Print(line);
+  return true;
+}
+
 void ComponentDriver::OnTopic(const std::string& topic, bool hasData, const std::wstring& data,
                               DWORD thread) {
   const bool ui = thread == ui_thread_;

@@ -35,6 +35,11 @@ class ComponentDriver {
   // Loads and creates the component; false with the reason (the Win32 error or nsresult).
   [[nodiscard]] bool Load(const std::wstring& path, bool observerService, std::string* reason);
   bool loaded() const;
+  // Once loaded: the factory's refusals across the DLL boundary (another class id, an outer
+  // object, a foreign interface, each with a null out pointer) and that a second instance is
+  // the live component itself, printed as one {"contract":{...}} line; false when a call
+  // could not be made.
+  [[nodiscard]] bool CheckContract(std::string* reason);
 
   // The scriptable methods; false when no component is loaded.
   [[nodiscard]] bool Run(const ScenarioCommand& command, std::string* reason);

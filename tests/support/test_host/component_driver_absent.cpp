@@ -18,6 +18,11 @@ bool ComponentDriver::Load(const std::wstring&, bool, std::string* reason) {
 
 bool ComponentDriver::loaded() const { return false; }
 
+bool ComponentDriver::CheckContract(std::string* reason) {
+  *reason = "load: no component loaded";
+  return false;
+}
+
 bool ComponentDriver::Run(const ScenarioCommand& command, std::string* reason) {
   *reason = command.name + ": no component loaded";
   return false;

@@ -155,7 +155,10 @@ bool HostRun::Step(const ScenarioCommand& command, std::string* reason) {
     return true;
   }
   if (name == "load") {
-    return driver_.Load(component_path_, command.Value("observer", "on") == "on", reason);
+    if (!driver_.Load(component_path_, command.Value("observer", "on") == "on", reason)) {
+      return false;
+    }
+    return command.Value("contract", "off") == "off" || driver_.CheckContract(reason);
   }
   if (name == "answer") {
     hook_.QueueAnswer(command.words[0]);
