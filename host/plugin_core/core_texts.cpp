@@ -14,14 +14,6 @@ std::unique_ptr<wchar_t[]> LoadText(uint32_t id) {
   return std::unique_ptr<wchar_t[]>(text);
 }
 
-std::unique_ptr<wchar_t[]> CopyText(const wchar_t* text) {
-  if (!text) return nullptr;
-  const size_t length = std::wcslen(text);
-  std::unique_ptr<wchar_t[]> copy(new (std::nothrow) wchar_t[length + 1]);
-  if (copy) std::wmemcpy(copy.get(), text, length + 1);
-  return copy;
-}
-
 std::unique_ptr<wchar_t[]> FormatCount(const wchar_t* format, uint32_t value) {
   if (!format) return nullptr;
   const wchar_t* specifier = std::wcsstr(format, L"%u");

@@ -39,7 +39,9 @@ class AboutWindow : public ui::Window {
   bool WindowProc(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
   // The lines as the window draws them.
+  const base::RefStringW& GetProductName() const { return product_name_; }
   base::RefStringW GetVersionLine() const;
+  const base::RefStringW& GetThirdLine() const { return third_line_; }
   base::RefStringW GetDeveloperLine() const;
   base::RefStringW GetDesignLine() const;
   ui::StateImageButton& GetCloseButton() { return close_button_; }

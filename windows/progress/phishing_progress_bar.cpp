@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cwchar>
-#include <new>
 #include <string>
 
 #include "foundation/base/locks.h"
@@ -40,14 +39,6 @@ constexpr COLORREF kCountColour = 0x786666;
 constexpr int kDrawnCells[] = {0, 2, 3};
 
 std::atomic<bool> g_class_registered{false};
-
-std::unique_ptr<wchar_t[]> CopyText(const wchar_t* text) {
-  if (text == nullptr) return nullptr;
-  const size_t length = std::wcslen(text);
-  std::unique_ptr<wchar_t[]> copy(new (std::nothrow) wchar_t[length + 1]);
-  if (copy) std::wmemcpy(copy.get(), text, length + 1);
-  return copy;
-}
 
 // RegisterClassW once per process with the component's module; a failure is tried again on
 // the next call.

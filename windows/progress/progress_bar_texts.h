@@ -13,6 +13,10 @@ namespace windows {
 
 constexpr int kProgressCellCount = 4;
 
+// An owned copy of text for these records (and the core's other owned texts); null for a null
+// text, and when there is no memory for it.
+std::unique_ptr<wchar_t[]> CopyText(const wchar_t* text);
+
 struct ProgressBarTexts {
   std::unique_ptr<wchar_t[]> format;
   std::unique_ptr<wchar_t[]> tooltips[kProgressCellCount];

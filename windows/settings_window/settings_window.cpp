@@ -44,6 +44,7 @@ constexpr COLORREF kLinkColour = 0x42001A;
 
 constexpr int kLeft = 74;
 constexpr int kIndentedLeft = 92;
+constexpr int kTextWidth = 320;  // the explanations' and choices' width
 constexpr int kOkWidth = 74;
 constexpr int kCancelWidth = 94;
 constexpr int kButtonHeight = 25;
@@ -69,6 +70,20 @@ int PlaceField(ui::Window* parent, ui::Edit& field, HFONT font, uint32_t style, 
   field.Create(style, WS_EX_CLIENTEDGE, parent, x, y, w, h);
   field.SetLimitText(limit);
   return field.GetSize().cy;
+}
+
+// The height a wrapping text needs at width with font, as the static control draws it; at least
+// the height the layout gives it. The given height when the DC cannot measure.
+int WrappedHeight(HDC dc, HFONT font, const base::RefStringW& text, int width, int given) {
+  if (dc == nullptr || text.GetLength() == 0) return given;
+  base::ScopedSelectObject selected(dc, font);
+  if (!selected.Selected()) return given;
+  RECT needed = {0, 0, width, 0};
+  if (DrawTextW(dc, text.GetString(), text.GetLength(), &needed,
+                DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX) == 0) {
+    return given;
+  }
+  return needed.bottom > given ? needed.bottom : given;
 }
 
 bool IsChecked(ui::Window& button) { return button.SendMessage(BM_GETCHECK, 0, 0) == BST_CHECKED; }
@@ -149,9 +164,20 @@ void SettingsWindow::DeleteFonts() {
 bool SettingsWindow::OnCreate(const ui::CreateParams& params) {
   if (!ui::Window::OnCreate(params)) return false;
   CreateFonts();
-  PlaceControls();
   FillTexts();
+  const int extraHeight = PlaceControls();
+  FillLanguageList();
   FillValues();
+  // Explanations that need more lines than the layout gives them push the controls below
+  // down: the window grows by as much (staying centred), so the buttons keep their place at
+  // the bottom and overlap nothing.
+  if (extraHeight > 0) {
+    RECT frame;
+    ::GetWindowRect(GetHandle(), &frame);
+    SetWindowPos(GetHandle(), nullptr, frame.left, frame.top - extraHeight / 2,
+                 frame.right - frame.left, frame.bottom - frame.top + extraHeight,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 
   const base::ResourceModule resources(base::GetComponentModule(),
                                        base::GlobalSettings().GetLanguageEntry()->langId);
@@ -186,24 +212,31 @@ bool SettingsWindow::OnCreate(const ui::CreateParams& params) {
   return true;
 }
 
-void SettingsWindow::PlaceControls() {
+int SettingsWindow::PlaceControls() {
   int titleHeight = 14, headingHeight = 13, normalHeight = 13;
-  {
-    base::ScopedWindowDC dc(GetHandle());
-    if (dc) {
-      TEXTMETRICW metrics;
-      int* const heights[] = {&titleHeight, &headingHeight, &normalHeight};
-      const HFONT fonts[] = {fonts_[kTitleFont].Get(), fonts_[kHeadingFont].Get(),
-                             fonts_[kNormalFont].Get()};
-      for (int i = 0; i < 3; ++i) {
-        base::ScopedSelectObject selected(dc.Get(), fonts[i]);
-        if (selected.Selected() && GetTextMetricsW(dc.Get(), &metrics)) *heights[i] = metrics.tmHeight;
-      }
+  base::ScopedWindowDC dc(GetHandle());
+  if (dc) {
+    TEXTMETRICW metrics;
+    int* const heights[] = {&titleHeight, &headingHeight, &normalHeight};
+    const HFONT fonts[] = {fonts_[kTitleFont].Get(), fonts_[kHeadingFont].Get(),
+                           fonts_[kNormalFont].Get()};
+    for (int i = 0; i < 3; ++i) {
+      base::ScopedSelectObject selected(dc.Get(), fonts[i]);
+      if (selected.Selected() && GetTextMetricsW(dc.Get(), &metrics)) *heights[i] = metrics.tmHeight;
     }
   }
   const HFONT heading = fonts_[kHeadingFont].Get();
   const HFONT normal = fonts_[kNormalFont].Get();
   const int line = normalHeight + 8;
+  // The explanations wrap: each gets the lines its text needs in this language, at least the
+  // lines the layout gives it.
+  int extraHeight = 0;
+  auto wrapped = [&](ui::Static& control, int lines) {
+    const int given = lines * normalHeight;
+    const int height = WrappedHeight(dc.Get(), normal, control.GetText(), kTextWidth, given);
+    extraHeight += height - given;
+    return height;
+  };
 
   int y = (32 - titleHeight) / 2 + 24;
   title_y_ = y;
@@ -212,27 +245,31 @@ void SettingsWindow::PlaceControls() {
   y += Place(this, language_heading_, heading, kLeft, y, 280, headingHeight) + 6;
   y += Place(this, language_list_, normal, kLeft, y, 140, 8 * line) + 14;
   y += Place(this, status_heading_, heading, kLeft, y, 280, headingHeight) + 6;
-  y += Place(this, status_explanation_, normal, kLeft, y, 320, normalHeight) + 4;
-  y += Place(this, every_time_, normal, kLeft, y, 320, normalHeight) + 4;
-  y += Place(this, only_once_, normal, kLeft, y, 320, normalHeight) + 4;
-  y += Place(this, status_hint_, normal, kIndentedLeft, y, 320, 2 * normalHeight) + 14;
+  y += Place(this, status_explanation_, normal, kLeft, y, kTextWidth,
+             wrapped(status_explanation_, 1)) + 4;
+  y += Place(this, every_time_, normal, kLeft, y, kTextWidth, normalHeight) + 4;
+  y += Place(this, only_once_, normal, kLeft, y, kTextWidth, normalHeight) + 4;
+  y += Place(this, status_hint_, normal, kIndentedLeft, y, kTextWidth, wrapped(status_hint_, 2)) +
+       14;
   y += Place(this, proxy_heading_, heading, kLeft, y, 280, headingHeight) + 6;
-  y += Place(this, proxy_explanation_, normal, kLeft, y, 320, 3 * normalHeight) + 6;
+  y += Place(this, proxy_explanation_, normal, kLeft, y, kTextWidth,
+             wrapped(proxy_explanation_, 3)) + 6;
   const int hostLabelHeight = Place(this, host_label_, normal, kLeft, y, 140, normalHeight);
   const int hostFieldHeight = PlaceField(this, host_field_, normal, kHostStyle, kMaxHostLength,
                                          kLeft, y + hostLabelHeight + 2, 140, line);
   const int portLeft = kLeft + host_field_.GetSize().cx + 4;
-  Place(this, port_label_, normal, portLeft, y, 320, normalHeight);
+  Place(this, port_label_, normal, portLeft, y, kTextWidth, normalHeight);
   y += hostLabelHeight + 2;
   PlaceField(this, port_field_, normal, kPortStyle, kMaxPortLength, portLeft, y, 40, line);
   y += hostFieldHeight + 8;
-  y += Place(this, authentication_, normal, kLeft, y, 320, normalHeight) + 6;
-  y += Place(this, user_label_, normal, kIndentedLeft, y, 320, normalHeight) + 2;
+  y += Place(this, authentication_, normal, kLeft, y, kTextWidth, normalHeight) + 6;
+  y += Place(this, user_label_, normal, kIndentedLeft, y, kTextWidth, normalHeight) + 2;
   y += PlaceField(this, user_field_, normal, kUserStyle, kMaxUserLength, kIndentedLeft, y, 140,
                   line) + 2;
-  y += Place(this, password_label_, normal, kIndentedLeft, y, 320, normalHeight) + 2;
+  y += Place(this, password_label_, normal, kIndentedLeft, y, kTextWidth, normalHeight) + 2;
   PlaceField(this, password_field_, normal, kPasswordStyle, kMaxPasswordLength, kIndentedLeft, y,
              140, line);
+  return extraHeight;
 }
 
 void SettingsWindow::FillTexts() {
@@ -263,7 +300,10 @@ void SettingsWindow::FillTexts() {
       {&password_label_, IDS_SETTINGS_PASSWORD},
   };
   for (const Text& text : texts) text.control->SetText(resources.GetString(text.id).GetString());
+}
 
+void SettingsWindow::FillLanguageList() {
+  base::Settings& settings = base::GlobalSettings();
   const base::ResourceModule neutral(base::GetComponentModule(), 0);
   const uint32_t currentName = settings.GetLanguageEntry()->nameId;
   int selection = -1;

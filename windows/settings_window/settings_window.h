@@ -3,7 +3,9 @@
 // (or Enter in the window) copies the controls into the settings object and saves them; a
 // language change takes effect at once through the settings object's hook. Cancel, Escape and
 // the caption's close box close it without saving. The texts come from the component's module
-// in the language of the settings, the language names language-neutrally.
+// in the language of the settings, the language names language-neutrally. The three
+// explanations wrap onto as many lines as their language needs (at least the lines the layout
+// gives them); the window grows by what that adds, so nothing below is pushed under the buttons.
 //
 // ShowSettingsModal runs it on the calling (user-interface) thread in its own loop until it is
 // closed; every failure inside ends it quietly. The caller disables the mail client's main
@@ -75,8 +77,12 @@ class SettingsWindow : public ui::Window {
 
   void CreateFonts();
   void DeleteFonts();
-  void PlaceControls();
+  // Creates the controls from the top down; the height the wrapped explanations took beyond
+  // the lines the layout gives them.
+  int PlaceControls();
+  // The controls' texts, set before they are placed (the explanations' heights follow them).
   void FillTexts();
+  void FillLanguageList();
   void FillValues();
   void EnableAuthenticationFields();
   void OnPaintMessage();

@@ -8,11 +8,21 @@ namespace quorvane_stand_in {
 
 namespace {
 
-const int kWidth = 860;
+const int kWidth = 1040;
 const int kHeight = 580;
 const int kRowsTop = 234;
 const int kRowsBottom = 508;
 const int kRowHeight = 20;
+const int kLinkRowHeight = 18;
+
+// The domain rows' columns, then the link rows'.
+constexpr ColumnPlace kLinkColumn{16, 250};
+constexpr ColumnPlace kCountryColumn{270, 160};  // the flag, then the country's name
+constexpr ColumnPlace kAgeColumn{434, 220};
+constexpr ColumnPlace kPopularityColumn{658, 176};
+constexpr ColumnPlace kOwnerColumn{838, kWidth - 16 - 838};
+constexpr ColumnPlace kLocationColumn{36, 460};
+constexpr ColumnPlace kTextColumn{500, kWidth - 16 - 500};
 
 // The column titles in the order SetColumnTitles takes them.
 enum Column { kLink, kCountry, kLocation, kText, kAge, kPopularity, kOwner, kInvalidDomain };
@@ -143,7 +153,7 @@ uint32_t StandInDetailsContent::AddDomainRow(const windows::DetailsDomainRow* ro
       Breach("null row: " + Name() + ".AddDomainRow");
       return;
     }
-    DomainRow copy{next_handle_++,
+    DomainRow copy{0,
                    row->valid,
                    CopyText(row->name),
                    CopyText(row->ownerName),
@@ -154,8 +164,7 @@ uint32_t StandInDetailsContent::AddDomainRow(const windows::DetailsDomainRow* ro
                    PngImage::DecodeShared(row->flagPng, row->flagPngSize),
                    formatted,
                    {}};
-    handle = copy.handle;
-    rows_.push_back(std::move(copy));
+    handle = rows_.Add(std::move(copy));
     // The first domain row of a domain is where WHOIS looks first.
     if (!rows_[selected_].valid && row->valid) selected_ = rows_.size() - 1;
     Note("AddDomainRow -> " + std::to_string(handle));
@@ -175,18 +184,8 @@ void StandInDetailsContent::AddLinkRow(uint32_t domainHandle, const windows::Det
                      {"count", std::to_string(row->count)}});
   }
   Call("AddLinkRow", [&] { return std::to_string(domainHandle) + " " + formatted; }, [&] {
-    if (row == nullptr) {
-      Breach("null row: " + Name() + ".AddLinkRow");
-      return;
-    }
-    // Handles of the current list are consecutive: one look-up, however many rows.
-    DomainRow* owner = domainHandle >= first_handle_ && domainHandle - first_handle_ < rows_.size()
-                           ? &rows_[domainHandle - first_handle_]
-                           : nullptr;
-    if (owner == nullptr) {
-      Breach("unknown row handle " + std::to_string(domainHandle) + ": " + Name() + ".AddLinkRow");
-      return;
-    }
+    DomainRow* owner = rows_.OwnerOfLink(this, row, domainHandle);
+    if (owner == nullptr) return;
     owner->links.push_back(
         LinkRow{CopyText(row->url), CopyText(row->text), row->danger, row->count, formatted});
     Changed();
@@ -222,12 +221,12 @@ void StandInDetailsContent::Draw(Scene* scene) const {
   scene->AddLine(56, 14, 600, 28, fields_.Text("Title"), Font::kHeading);
   scene->AddFill(16, 58, 12, 12, CategoryColour(category_));
   scene->AddLine(36, 54, 500, 20, fields_.Text("Status"), Font::kBold, CategoryColour(category_));
-  scene->AddLine(16, 78, 820, 20, fields_.Text("ActionText"));
+  scene->AddLine(16, 78, kWidth - 32, 20, fields_.Text("ActionText"));
   const char* pairs[] = {"From", "Subject", "Format"};
   int y = 102;
   for (const char* key : pairs) {
     scene->AddLine(16, y, 90, 18, fields_.Text(std::string(key) + "Label"), Font::kBold);
-    scene->AddLine(110, y, 720, 18, fields_.Text(key));
+    scene->AddLine(110, y, kWidth - 126, 18, fields_.Text(key));
     y += 20;
   }
   uint32_t total = 0, different = 0;
@@ -238,43 +237,49 @@ void StandInDetailsContent::Draw(Scene* scene) const {
     }
   }
   scene->AddLine(16, y, 90, 18, fields_.Text("LinksSummaryLabel"), Font::kBold);
-  scene->AddLine(110, y, 720, 18, FormatNumbers(fields_.Text("LinksSummary"), {total, different}));
+  scene->AddLine(110, y, kWidth - 126, 18,
+                 FormatNumbers(fields_.Text("LinksSummary"), {total, different}));
 
-  scene->AddLine(16, 190, 250, 18, title(kLink), Font::kBold);
-  scene->AddLine(270, 190, 160, 18, title(kCountry), Font::kBold);
-  scene->AddLine(434, 190, 110, 18, title(kAge), Font::kBold);
-  scene->AddLine(548, 190, 110, 18, title(kPopularity), Font::kBold);
-  scene->AddLine(662, 190, 182, 18, title(kOwner), Font::kBold);
-  scene->AddLine(36, 210, 460, 18, title(kLocation), Font::kNormal, kQuietInk);
-  scene->AddLine(500, 210, 344, 18, title(kText), Font::kNormal, kQuietInk);
+  // The columns, wide enough for their titles and for the texts the component puts in them
+  // (the age "unable to determine, probably new", the German popularity title).
+  scene->AddLine(kLinkColumn.x, 190, kLinkColumn.w, 18, title(kLink), Font::kBold);
+  scene->AddLine(kCountryColumn.x, 190, kCountryColumn.w, 18, title(kCountry), Font::kBold);
+  scene->AddLine(kAgeColumn.x, 190, kAgeColumn.w, 18, title(kAge), Font::kBold);
+  scene->AddLine(kPopularityColumn.x, 190, kPopularityColumn.w, 18, title(kPopularity),
+                 Font::kBold);
+  scene->AddLine(kOwnerColumn.x, 190, kOwnerColumn.w, 18, title(kOwner), Font::kBold);
+  scene->AddLine(kLocationColumn.x, 210, kLocationColumn.w, 18, title(kLocation), Font::kNormal,
+                 kQuietInk);
+  scene->AddLine(kTextColumn.x, 210, kTextColumn.w, 18, title(kText), Font::kNormal, kQuietInk);
   scene->AddFill(16, 229, kWidth - 32, 1, RGB(160, 160, 160));
 
-  y = kRowsTop;
-  for (size_t i = 0; i < rows_.size() && y + kRowHeight <= kRowsBottom; ++i) {
-    const DomainRow& row = rows_[i];
-    if (i == selected_) scene->AddFill(16, y, kWidth - 32, kRowHeight, RGB(222, 233, 250));
-    scene->AddTarget("domain" + std::to_string(i), 16, y, kWidth - 32, kRowHeight);
-    const std::wstring name = !row.valid && !title(kInvalidDomain).empty() ? title(kInvalidDomain)
-                                                                          : row.name;
-    scene->AddLine(16, y, 250, kRowHeight, name, Font::kBold, row.valid ? kInk : kQuietInk);
-    scene->AddPicture(270, y + 4, 16, 11, row.flag.get());
-    scene->AddLine(290, y, 140, kRowHeight, row.countryName);
-    scene->AddLine(434, y, 110, kRowHeight, row.age);
-    scene->AddLine(548, y, 110, kRowHeight, row.popularity);
-    std::wstring owner = row.ownerName;
-    if (!row.ownerAddress.empty() && row.ownerAddress != L" ") owner += L", " + row.ownerAddress;
-    scene->AddLine(662, y, 182, kRowHeight, owner);
-    y += kRowHeight;
-    for (const LinkRow& link : row.links) {
-      if (y + 18 > kRowsBottom) break;
-      const COLORREF ink = link.danger == windows::kLinkDangerMarked ? kDangerInk : kInk;
-      std::wstring url = link.url;
-      if (link.count > 1) url += L"  (\u00D7" + std::to_wstring(link.count) + L")";
-      scene->AddLine(36, y, 460, 18, url, Font::kNormal, ink);
-      scene->AddLine(500, y, 344, 18, link.text, Font::kNormal, ink);
-      y += 18;
-    }
-  }
+  const RowArea area{16, kWidth - 32, kRowsTop, kRowsBottom, kRowHeight, kLinkRowHeight};
+  DrawRows(
+      scene, rows_, selected_, area,
+      [&](const DomainRow& row, int y) {
+        const std::wstring name = !row.valid && !title(kInvalidDomain).empty()
+                                      ? title(kInvalidDomain)
+                                      : row.name;
+        scene->AddLine(kLinkColumn.x, y, kLinkColumn.w, kRowHeight, name, Font::kBold,
+                       row.valid ? kInk : kQuietInk);
+        scene->AddPicture(kCountryColumn.x, y + 4, 16, 11, row.flag.get());
+        scene->AddLine(kCountryColumn.x + 20, y, kCountryColumn.w - 20, kRowHeight,
+                       row.countryName);
+        scene->AddLine(kAgeColumn.x, y, kAgeColumn.w, kRowHeight, row.age);
+        scene->AddLine(kPopularityColumn.x, y, kPopularityColumn.w, kRowHeight, row.popularity);
+        std::wstring owner = row.ownerName;
+        if (!row.ownerAddress.empty() && row.ownerAddress != L" ") owner += L", " + row.ownerAddress;
+        scene->AddLine(kOwnerColumn.x, y, kOwnerColumn.w, kRowHeight, owner);
+      },
+      [&](const LinkRow& link, int y, size_t) {
+        const COLORREF ink = link.danger == windows::kLinkDangerMarked ? kDangerInk : kInk;
+        std::wstring url = link.url;
+        if (link.count > 1) url += L"  (\u00D7" + std::to_wstring(link.count) + L")";
+        scene->AddLine(kLocationColumn.x, y, kLocationColumn.w, kLinkRowHeight, url, Font::kNormal,
+                       ink);
+        scene->AddLine(kTextColumn.x, y, kTextColumn.w, kLinkRowHeight, link.text, Font::kNormal,
+                       ink);
+      });
   scene->AddFill(16, kRowsBottom + 2, kWidth - 32, 1, RGB(160, 160, 160));
 }
 
@@ -398,8 +403,8 @@ void StandInEmailDetails::BuildScene(Scene* scene) {
   scene->AddButton("phishing", content_.Text("RatePhishing"), 16, y, 150, 28);
   scene->AddButton("notphishing", content_.Text("RateNotPhishing"), 174, y, 150, 28);
   scene->AddButton("whois", L"WHOIS", 332, y, 110, 28);
-  scene->AddButton("help", content_.Text("HelpText"), 612, y, 110, 28);
-  scene->AddButton("close", L"OK", 730, y, 110, 28);
+  scene->AddButton("help", content_.Text("HelpText"), kWidth - 248, y, 110, 28);
+  scene->AddButton("close", L"OK", kWidth - 130, y, 110, 28);
 }
 
 }  // namespace quorvane_stand_in

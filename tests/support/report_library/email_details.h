@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "tests/support/report_library/domain_rows.h"
 #include "tests/support/report_library/stand_in_window.h"
 #include "windows/reports/report_library.h"
 
@@ -96,11 +97,9 @@ class StandInDetailsContent final : public windows::EmailDetailsContent, public 
   StandInEmailDetails* owner_;
   HICON icon_ = nullptr;
   int32_t category_ = -1;
-  uint32_t next_handle_ = 1;
   size_t selected_ = 0;
   std::vector<std::wstring> titles_;
-  std::vector<DomainRow> rows_;
-  uint32_t first_handle_ = 1;  // the handle of rows_[0]; handles count up from it
+  DomainRows<DomainRow> rows_;
   ContentFields fields_;
 };
 

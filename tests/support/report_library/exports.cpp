@@ -76,6 +76,13 @@ class Control final : public quorvane_stand_in::QuorvaneControl {
       return found != nullptr && found->SavePng(path);
     });
   }
+  std::vector<std::string> CutTexts(const std::string& object) override {
+    return Safe([&] {
+      auto* found =
+          dynamic_cast<quorvane_stand_in::StandInWindow*>(StandInState::Get().Find(object));
+      return found != nullptr ? found->CutTexts() : std::vector<std::string>{"no window " + object};
+    });
+  }
 
  private:
   // No failure of the stand-in itself leaves a control: it gives the empty result.

@@ -2,7 +2,8 @@
 // GetQuorvaneControl: what the code under test called (the log), what each window holds (its
 // content), what broke the library's rules (breaches), which objects live, and levers to act
 // as the user (fire an event, a script run inside the next RunModal, button rectangles for real
-// clicks), to fail (a creator giving null, a call throwing) and to save a window as PNG.
+// clicks), to fail (a creator giving null, a call throwing), to save a window as PNG and to find its
+// cut texts.
 //
 // The stand-in and the tests share one C++ runtime, so the control passes std::string,
 // std::vector and std::function. Objects are named "<Kind>#<n>" (n counts every object the
@@ -95,6 +96,9 @@ class QuorvaneControl {
   // Writes the window, frame and children, as a PNG file; false when it is not on screen.
   virtual bool QUORVANE_CONTROL_CALL SavePng(const std::string& object,
                                              const std::wstring& path) = 0;
+  // The texts of the window (its drawn texts and its buttons' captions) that need more room
+  // than they have there, one line each: what a person could not read whole.
+  virtual std::vector<std::string> QUORVANE_CONTROL_CALL CutTexts(const std::string& object) = 0;
 
  protected:
   ~QuorvaneControl() = default;

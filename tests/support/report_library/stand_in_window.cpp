@@ -7,6 +7,7 @@
 #include "tests/support/report_library/stand_in_state.h"
 #include "tests/support/ui_testing/capture.h"
 #include "tests/support/ui_testing/screenshot.h"
+#include "tests/support/ui_testing/text_fit.h"
 
 namespace quorvane_stand_in {
 
@@ -18,6 +19,7 @@ const UINT_PTR kStepTimer = 41;
 const int kFirstButtonId = 100;
 const int kWindowLeft = 40;
 const int kWindowTop = 40;
+const int kButtonEdge = 4;  // a push button's edge and focus frame around its caption
 
 HINSTANCE OwnModule() {
   HMODULE module = nullptr;
@@ -244,6 +246,23 @@ bool StandInWindow::SavePng(const std::wstring& path) {
   } catch (...) {
     return false;
   }
+}
+
+std::vector<std::string> StandInWindow::CutTexts() const {
+  std::vector<ui::testing::DrawnText> drawn;
+  for (const Scene::Text& text : scene_.texts) {
+    drawn.push_back({"text", text.text, TheFonts().Get(text.font), text.rect,
+                     text.singleLine ? UINT{DT_SINGLELINE | DT_NOPREFIX}
+                                     : UINT{DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX}});
+  }
+  // A push button's caption, less the edge and focus frame it draws around it.
+  for (const Scene::Button& button : scene_.buttons) {
+    RECT inside = button.rect;
+    InflateRect(&inside, -kButtonEdge, -kButtonEdge);
+    drawn.push_back({"button " + button.name, button.text, TheFonts().Get(Scene::Font::kNormal),
+                     inside, DT_SINGLELINE | DT_NOPREFIX});
+  }
+  return ui::testing::CutTexts(drawn);
 }
 
 void StandInWindow::SnapshotIfAsked() {

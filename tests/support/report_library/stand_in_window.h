@@ -86,6 +86,8 @@ class StandInWindow : public StandInObject {
   // Presses a button as a click would (BM_CLICK); false when there is none.
   bool Press(const std::string& name);
   bool SavePng(const std::wstring& path);
+  // The scene's texts and the buttons' captions that do not fit their rectangles.
+  std::vector<std::string> CutTexts() const;
 
  protected:
   // Creates the window when there is none, sets the caption, rebuilds the scene and shows it.

@@ -13,6 +13,11 @@ const int kRowsBottom = 470;
 const int kDomainRowHeight = 22;
 const int kLinkRowHeight = 18;
 
+// The domain rows' columns.
+constexpr ColumnPlace kDomainColumn{16, 252};  // the flag, then the domain's name
+constexpr ColumnPlace kPopularityColumn{272, 172};
+constexpr ColumnPlace kOwnerColumn{448, kWidth - 20 - 448};
+
 }  // namespace
 
 StatusReport::StatusReport(StandInFactory* factory)
@@ -80,8 +85,7 @@ void StatusReport::SetDomainRowCount(uint32_t count) {
   Call("SetDomainRowCount", [&] { return std::to_string(count); }, [&] {
     // A new count starts a new list of rows.
     domain_rows_announced_ = count;
-    rows_.clear();
-    first_handle_ = next_handle_;
+    rows_.Clear();
     selected_ = 0;
     link_rows_added_ = 0;
     Changed();
@@ -118,7 +122,7 @@ uint32_t StatusReport::AddDomainRow(const windows::StatusDomainRow* row) {
       Breach("more domain rows than announced: " + Name() + " (" +
              std::to_string(domain_rows_announced_) + " announced)");
     }
-    DomainRow copy{next_handle_++,
+    DomainRow copy{0,
                    CopyText(row->name),
                    CopyText(row->countryCode),
                    CopyText(row->popularity),
@@ -128,8 +132,7 @@ uint32_t StatusReport::AddDomainRow(const windows::StatusDomainRow* row) {
                    PngImage::DecodeShared(row->flagPng, row->flagPngSize),
                    formatted,
                    {}};
-    handle = copy.handle;
-    rows_.push_back(std::move(copy));
+    handle = rows_.Add(std::move(copy));
     Note("AddDomainRow -> " + std::to_string(handle));
     Changed();
   });
@@ -147,18 +150,8 @@ void StatusReport::AddLinkRow(uint32_t domainHandle, const windows::StatusLinkRo
                      {"content", std::to_string(row->content)}});
   }
   Call("AddLinkRow", [&] { return std::to_string(domainHandle) + " " + formatted; }, [&] {
-    if (row == nullptr) {
-      Breach("null row: " + Name() + ".AddLinkRow");
-      return;
-    }
-    // Handles of the current list are consecutive: one look-up, however many rows.
-    DomainRow* owner = domainHandle >= first_handle_ && domainHandle - first_handle_ < rows_.size()
-                           ? &rows_[domainHandle - first_handle_]
-                           : nullptr;
-    if (owner == nullptr) {
-      Breach("unknown row handle " + std::to_string(domainHandle) + ": " + Name() + ".AddLinkRow");
-      return;
-    }
+    DomainRow* owner = rows_.OwnerOfLink(this, row, domainHandle);
+    if (owner == nullptr) return;
     if (link_rows_added_ == link_rows_announced_) {
       Breach("more link rows than announced: " + Name() + " (" +
              std::to_string(link_rows_announced_) + " announced)");
@@ -371,9 +364,13 @@ void StatusReport::BuildScene(Scene* scene) {
                                         : FormatNumbers(fields_.Text("LinkCountFormat"), {links});
   scene->AddLine(16, 118, 300, 18, count, Font::kNormal, kQuietInk);
 
-  scene->AddLine(16, 140, 270, 18, fields_.Text("DomainLabel"), Font::kBold);
-  scene->AddLine(300, 140, 132, 18, fields_.Text("PopularityLabel"), Font::kBold);
-  scene->AddLine(436, 140, 324, 18, fields_.Text("OwnerLabel"), Font::kBold);
+  // The popularity column is wide enough for its German title.
+  scene->AddLine(kDomainColumn.x, 140, kDomainColumn.w, 18, fields_.Text("DomainLabel"),
+                 Font::kBold);
+  scene->AddLine(kPopularityColumn.x, 140, kPopularityColumn.w, 18,
+                 fields_.Text("PopularityLabel"), Font::kBold);
+  scene->AddLine(kOwnerColumn.x, 140, kOwnerColumn.w, 18, fields_.Text("OwnerLabel"),
+                 Font::kBold);
   scene->AddLine(36, 158, 290, 18, fields_.Text("LocationLabel"), Font::kNormal, kQuietInk);
   scene->AddLine(330, 158, 160, 18, fields_.Text("TextLabel"), Font::kNormal, kQuietInk);
   scene->AddLine(500, 158, 264, 18,
@@ -382,38 +379,35 @@ void StatusReport::BuildScene(Scene* scene) {
                  Font::kNormal, kQuietInk);
   scene->AddFill(16, 177, kWidth - 32, 1, RGB(160, 160, 160));
 
-  int y = kRowsTop;
-  size_t linkIndex = 0;
   if (links == 0 && rows_.empty()) {
-    scene->AddBlock(36, y, 500, 40, fields_.Text("NoLinksHint"), Font::kNormal, kQuietInk);
+    scene->AddBlock(36, kRowsTop, 500, 40, fields_.Text("NoLinksHint"), Font::kNormal, kQuietInk);
   }
-  for (size_t i = 0; i < rows_.size() && y + kDomainRowHeight <= kRowsBottom; ++i) {
-    const DomainRow& row = rows_[i];
-    if (i == selected_) scene->AddFill(16, y, kWidth - 32, kDomainRowHeight, RGB(222, 233, 250));
-    scene->AddTarget("domain" + std::to_string(i), 16, y, kWidth - 32, kDomainRowHeight);
-    scene->AddPicture(18, y + 5, 16, 11, row.flag.get());
-    std::wstring name = row.name;
-    if (!row.countryCode.empty()) name += L" (" + row.countryCode + L")";
-    scene->AddLine(38, y, 258, kDomainRowHeight, name, Font::kBold);
-    scene->AddLine(300, y, 120, kDomainRowHeight, row.popularity);
-    std::wstring owner = row.ownerName;
-    if (!row.ownerAddress.empty()) owner += (owner.empty() ? L"" : L", ") + row.ownerAddress;
-    scene->AddLine(436, y, 324, kDomainRowHeight, owner);
-    y += kDomainRowHeight;
-    for (const LinkRow& link : row.links) {
-      if (y + kLinkRowHeight > kRowsBottom) break;
-      const COLORREF ink = link.danger == windows::kLinkDangerMarked ? kDangerInk : kInk;
-      scene->AddTarget("link" + std::to_string(linkIndex), 36, y, kWidth - 52, kLinkRowHeight);
-      scene->AddLine(36, y, 290, kLinkRowHeight, link.location, Font::kNormal, ink);
-      scene->AddLine(330, y, 160, kLinkRowHeight, link.text, Font::kNormal, ink);
-      scene->AddLine(500, y, 264, kLinkRowHeight,
-                     NameOf(type_names_, link.type) + L" / " + NameOf(target_names_, link.target) +
-                         L" / " + NameOf(content_names_, link.content),
-                     Font::kNormal, ink);
-      y += kLinkRowHeight;
-      ++linkIndex;
-    }
-  }
+  const RowArea area{16, kWidth - 32, kRowsTop, kRowsBottom, kDomainRowHeight, kLinkRowHeight};
+  DrawRows(
+      scene, rows_, selected_, area,
+      [&](const DomainRow& row, int y) {
+        scene->AddPicture(kDomainColumn.x + 2, y + 5, 16, 11, row.flag.get());
+        std::wstring name = row.name;
+        if (!row.countryCode.empty()) name += L" (" + row.countryCode + L")";
+        scene->AddLine(kDomainColumn.x + 22, y, kDomainColumn.w - 22, kDomainRowHeight, name,
+                       Font::kBold);
+        scene->AddLine(kPopularityColumn.x, y, kPopularityColumn.w, kDomainRowHeight,
+                       row.popularity);
+        std::wstring owner = row.ownerName;
+        if (!row.ownerAddress.empty()) owner += (owner.empty() ? L"" : L", ") + row.ownerAddress;
+        scene->AddLine(kOwnerColumn.x, y, kOwnerColumn.w, kDomainRowHeight, owner);
+      },
+      [&](const LinkRow& link, int y, size_t index) {
+        const COLORREF ink = link.danger == windows::kLinkDangerMarked ? kDangerInk : kInk;
+        scene->AddTarget("link" + std::to_string(index), 36, y, kWidth - 52, kLinkRowHeight);
+        scene->AddLine(36, y, 290, kLinkRowHeight, link.location, Font::kNormal, ink);
+        scene->AddLine(330, y, 160, kLinkRowHeight, link.text, Font::kNormal, ink);
+        scene->AddLine(500, y, 264, kLinkRowHeight,
+                       NameOf(type_names_, link.type) + L" / " +
+                           NameOf(target_names_, link.target) + L" / " +
+                           NameOf(content_names_, link.content),
+                       Font::kNormal, ink);
+      });
   scene->AddFill(16, kRowsBottom + 2, kWidth - 32, 1, RGB(160, 160, 160));
   scene->AddBlock(16, 478, 500, 34, fields_.Text("WhoisHint"), Font::kNormal, kQuietInk);
 

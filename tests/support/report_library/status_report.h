@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "tests/support/report_library/domain_rows.h"
 #include "tests/support/report_library/stand_in_factory.h"
 #include "tests/support/report_library/stand_in_window.h"
 #include "windows/reports/report_library.h"
@@ -125,10 +126,8 @@ class StatusReport final : public windows::StatusReportWindow, public StandInWin
   uint32_t domain_rows_announced_ = 0;
   uint32_t link_rows_announced_ = 0;
   uint32_t link_rows_added_ = 0;
-  uint32_t next_handle_ = 1;
   size_t selected_ = 0;
-  std::vector<DomainRow> rows_;
-  uint32_t first_handle_ = 1;  // the handle of rows_[0]; handles count up from it
+  DomainRows<DomainRow> rows_;
   ContentFields fields_;
 };
 

@@ -19,8 +19,10 @@
 #include "tests/support/ui_testing/capture.h"
 #include "tests/support/ui_testing/input.h"
 #include "tests/support/ui_testing/screenshot.h"
+#include "tests/support/ui_testing/text_fit.h"
 #include "windows/about/about_window.h"
 #include "windows/about/host_access.h"
+#include "windows/about/ui_font.h"
 #include "windows/progress/phishing_progress_bar.h"
 
 namespace windows {
@@ -258,6 +260,77 @@ TEST(AboutWindowTextTest, VersionAndCreditLines) {
   EXPECT_EQ(3, static_cast<int>(std::count(developers.begin(), developers.end(), L',')));
   EXPECT_NE(std::wstring::npos, developers.find(L": "));
   EXPECT_EQ(L"Design: Lena Marwick", std::wstring(window.GetDesignLine().GetString()));
+}
+
+// The credit line of every order the shuffle can give: the label, ": ", the names joined by
+// ", ", as the window builds it from the line it shows now.
+std::vector<std::wstring> EveryOrderOf(const std::wstring& line) {
+  const size_t colon = line.find(L": ");
+  std::vector<std::wstring> names;
+  for (size_t start = colon + 2, end; start <= line.size(); start = end + 2) {
+    end = line.find(L", ", start);
+    if (end == std::wstring::npos) end = line.size();
+    names.push_back(line.substr(start, end - start));
+  }
+  std::sort(names.begin(), names.end());
+  std::vector<std::wstring> lines;
+  do {
+    std::wstring ordered = line.substr(0, colon + 2);
+    for (size_t i = 0; i < names.size(); ++i) ordered += (i ? L", " : L"") + names[i];
+    lines.push_back(ordered);
+  } while (std::next_permutation(names.begin(), names.end()));
+  return lines;
+}
+
+TEST(AboutWindowTextTest, EveryTextFitsItsPlaceInBothLanguages) {
+  const struct {
+    const char* what;
+    LANGID language;
+  } kCases[] = {{"English", MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)},
+                {"German", MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN)}};
+  const LCID locale = GetThreadLocale();
+  base::ScopedFont font(CreateUiFont(8, false, false));
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    SetThreadLocale(MAKELCID(c.language, SORT_DEFAULT));
+    AboutWindow window;
+    ui::CreateParams params;
+    window.Create(params);
+    TEXTMETRICW metrics{};
+    {
+      base::ScopedWindowDC dc(window.GetHandle());
+      base::ScopedSelectObject selected(dc.Get(), font.Get());
+      GetTextMetricsW(dc.Get(), &metrics);
+    }
+    const int line = metrics.tmHeight;
+    // The column right of the band; the lines above the link, one below the other.
+    const int left = 105, right = AboutWindow::kWidth - 1 - 12;
+    RECT link;
+    GetWindowRect(window.GetLink().GetHandle(), &link);
+    MapWindowPoints(nullptr, window.GetHandle(), reinterpret_cast<POINT*>(&link), 2);
+    const UINT single = DT_SINGLELINE | DT_NOPREFIX;
+    std::vector<ui::testing::DrawnText> drawn = {
+        {"product name", window.GetProductName().GetString(), font.Get(),
+         {left, 59, right, 59 + line}, single},
+        {"version", window.GetVersionLine().GetString(), font.Get(),
+         {left, 59 + line, right, 59 + 2 * line}, single},
+        {"third line", window.GetThirdLine().GetString(), font.Get(),
+         {left, 59 + 2 * line, right, link.top}, single},
+    };
+    // Below the link the credits, whatever the order of the names: the developers, a gap of
+    // 5, then the design line, all above the OK button.
+    const int okTop = AboutWindow::kHeight - 38;
+    for (const std::wstring& developers : EveryOrderOf(window.GetDeveloperLine().GetString())) {
+      drawn.push_back({"developers", developers, font.Get(),
+                       {left, link.bottom + 5, right, okTop - 5 - line}, DT_WORDBREAK | DT_NOPREFIX});
+    }
+    drawn.push_back({"design", window.GetDesignLine().GetString(), font.Get(),
+                     {left, 0, right, line}, single});
+    for (const std::string& cut : ui::testing::CutTexts(drawn)) ADD_FAILURE() << "cut: " << cut;
+    for (const std::string& overlap : ui::testing::OverlappingChildren(window.GetHandle()))
+      ADD_FAILURE() << "overlapping: " << overlap;
+  }
+  SetThreadLocale(locale);
 }
 
 }  // namespace

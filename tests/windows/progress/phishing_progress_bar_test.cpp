@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "foundation/base/locks.h"
 #include "foundation/base/resource_module.h"
@@ -21,6 +22,7 @@
 #include "tests/support/ui_testing/memory_canvas.h"
 #include "tests/support/ui_testing/pump.h"
 #include "tests/support/ui_testing/screenshot.h"
+#include "tests/support/ui_testing/text_fit.h"
 #include "ui/thread_ui_state.h"
 #include "ui/tooltip.h"
 #include "windows/about/host_access.h"
@@ -440,12 +442,25 @@ TEST_F(ProgressBarTest, HoveringACellShowsItsTipInTheCurrentLanguage) {
     SendMessageW(tip, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&info));
     return text;
   };
-  EXPECT_EQ(L"No Phishing", hoverCell3());
+  // The shown tip's text in the room the tip gives it, with the tip's font.
+  const auto tipCut = [&](const std::wstring& text) {
+    RECT room{};
+    GetWindowRect(tip, &room);
+    SendMessageW(tip, TTM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&room));
+    const HFONT font = reinterpret_cast<HFONT>(SendMessageW(tip, WM_GETFONT, 0, 0));
+    return ui::testing::CutTexts({{"tip", text, font, room, DT_SINGLELINE | DT_NOPREFIX}});
+  };
+  const std::vector<std::string> none;
+  const std::wstring english = hoverCell3();
+  EXPECT_EQ(L"No Phishing", english);
+  EXPECT_EQ(none, tipCut(english));
   ui::testing::SaveWindowScreenshot(tip, "progress-tip-en");
   ProgressBarTexts german;
   GermanTexts(&german);
   bar_->SetTexts(german);
-  EXPECT_EQ(L"Kein Phishing", hoverCell3());
+  const std::wstring germanTip = hoverCell3();
+  EXPECT_EQ(L"Kein Phishing", germanTip);
+  EXPECT_EQ(none, tipCut(germanTip));
   ui::testing::SaveWindowScreenshot(tip, "progress-tip-de");
   ui::testing::SendMouseMove(POINT{5, 5});
 }

@@ -15,6 +15,7 @@
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using ui::testing::Capture;
 
 namespace quorvane_stand_in {
@@ -131,6 +132,7 @@ TEST_F(ReportLibraryWindowsTest, StatusReportDrawsItsTextsPictureAndRows) {
   HWND window = control().WindowOf(name);
   ASSERT_NE(window, nullptr);
   ui::testing::SaveWindowScreenshot(window, "report-library-status-report");
+  EXPECT_THAT(control().CutTexts(name), IsEmpty()) << "every text whole";
   const Capture shot = Capture::OfWindow(window);
 
   EXPECT_GT(shot.Count(kRatingRed, RECT{16, 16, 64, 64}), 48 * 48 * 9 / 10) << "rating picture";
@@ -236,6 +238,7 @@ TEST_F(ReportLibraryWindowsTest, MessageAndRunSummaryShowTheirTexts) {
   GetWindowTextW(messageWindow, caption, 64);
   EXPECT_STREQ(caption, L"Warning!");
   ui::testing::SaveWindowScreenshot(messageWindow, "report-library-message");
+  EXPECT_THAT(control().CutTexts(control().ObjectOf(message)), IsEmpty()) << "every text whole";
   message->Close();
 
   RunSummaryWindow* summary = Keep(factory_->CreateRunSummary());
@@ -250,6 +253,7 @@ TEST_F(ReportLibraryWindowsTest, MessageAndRunSummaryShowTheirTexts) {
   summary->Show();
   HWND summaryWindow = control().WindowOf(control().ObjectOf(summary));
   ui::testing::SaveWindowScreenshot(summaryWindow, "report-library-run-summary");
+  EXPECT_THAT(control().CutTexts(control().ObjectOf(summary)), IsEmpty()) << "every text whole";
   const Capture shot = Capture::OfWindow(summaryWindow);
   EXPECT_EQ(shot.Count(RGB(204, 0, 0), RECT{20, 147, 30, 157}), 100) << "the Phishing row's mark";
   EXPECT_NE(FindWindowExW(summaryWindow, nullptr, L"BUTTON", L"Close"), nullptr);
@@ -307,6 +311,7 @@ TEST_F(ReportLibraryWindowsTest, EmailDetailsAndWhoisRunModallyWithTheirContent)
   shootWhois.call = [&] {
     whoisShot = (ui::testing::SaveWindowScreenshot(
         control().WindowOf(whoisName), "report-library-whois"));
+    EXPECT_THAT(control().CutTexts(whoisName), IsEmpty()) << "every text whole";
   };
   ModalStep okWhois;
   okWhois.kind = ModalStep::Kind::kPress;
@@ -325,6 +330,7 @@ TEST_F(ReportLibraryWindowsTest, EmailDetailsAndWhoisRunModallyWithTheirContent)
   shootDetails.call = [&] {
     detailsShot = (ui::testing::SaveWindowScreenshot(
         control().WindowOf(detailsName), "report-library-email-details"));
+    EXPECT_THAT(control().CutTexts(detailsName), IsEmpty()) << "every text whole";
     const Capture shot = Capture::OfWindow(control().WindowOf(detailsName));
     EXPECT_GT(shot.Count(RGB(221, 0, 0), RECT{270, 272, 286, 292}), 10) << "the bank's flag";
   };
@@ -423,6 +429,7 @@ TEST_F(ReportLibraryWindowsTest, StatisticsReadsItsFiguresThroughTheSource) {
   shoot.call = [&] {
     HWND window = control().WindowOf(name);
     ui::testing::SaveWindowScreenshot(window, "report-library-statistics");
+    EXPECT_THAT(control().CutTexts(name), IsEmpty()) << "every text whole";
     const Capture shot = Capture::OfWindow(window);
     // 12 of 100 mails: the ratio bar is red for 24 of its 200 pixels.
     EXPECT_EQ(shot.Count(RGB(204, 0, 0), RECT{220, 168, 420, 178}), 240);

@@ -146,6 +146,7 @@ void ReportManagerTest::Screenshot(const std::string& object, const std::string&
   const std::wstring folder = ui::testing::ScreenshotFolder();
   const std::wstring path = folder + L"\\" + std::wstring(name.begin(), name.end()) + L".png";
   EXPECT_TRUE(control().SavePng(object, path)) << name;
+  for (const std::string& cut : control().CutTexts(object)) ADD_FAILURE() << name << ": cut " << cut;
 }
 
 }  // namespace report_test

@@ -98,7 +98,8 @@ class ReportManagerTest : public ::testing::Test {
                    int creationTime = 0, const std::string& host = std::string(),
                    int popularity = 0);
 
-  // Saves the window as build/screenshots/<name>.png.
+  // Saves the window as build/screenshots/<name>.png, and fails for each of its texts that a
+  // person could not read whole.
   void Screenshot(const std::string& object, const std::string& name);
 
   std::unique_ptr<quorvane_stand_in::ReportLibraryStandIn> library_;

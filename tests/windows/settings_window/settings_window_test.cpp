@@ -17,6 +17,7 @@
 #include "tests/support/own_windows/own_windows_testing.h"
 #include "tests/support/ui_testing/input.h"
 #include "tests/support/ui_testing/screenshot.h"
+#include "tests/support/ui_testing/text_fit.h"
 #include "ui/thread_ui_state.h"
 #include "windows/about/host_access.h"
 #include "windows/settings_window/settings_window.h"
@@ -324,18 +325,27 @@ TEST_F(SettingsWindowTest, LayoutAndTextsInBothLanguages) {
            RECT client;
            GetClientRect(handle_, &client);
            EXPECT_EQ(432, client.right);
-           EXPECT_EQ(496, client.bottom);
+           // Taller only by the lines that the explanations of the language need.
+           EXPECT_LE(496, client.bottom);
+           EXPECT_GT(496 + 4 * 13, client.bottom);
            EXPECT_EQ(std::wstring(c.title), testing::WindowText(handle_));
            EXPECT_EQ(std::wstring(c.cancel),
                      std::wstring(window_->GetCancelButton().GetButtonText().GetString()));
            int x, y, w, h;
            window_->GetOkButton().GetBounds(&x, &y, &w, &h);
            EXPECT_EQ(236, x);
-           EXPECT_EQ(447, y);
+           EXPECT_EQ(client.bottom - 49, y);
            window_->GetCancelButton().GetBounds(&x, &y, &w, &h);
            EXPECT_EQ(314, x);
-           EXPECT_EQ(447, y);
+           EXPECT_EQ(client.bottom - 49, y);
            EXPECT_EQ(c.language - 1, window_->GetLanguageList().GetCurSel());
+           // Every text can be read whole, and no control lies over another.
+           for (const std::string& cut :
+                ui::testing::CutTexts(ui::testing::ChildTexts(handle_))) {
+             ADD_FAILURE() << "cut: " << cut;
+           }
+           for (const std::string& overlap : ui::testing::OverlappingChildren(handle_))
+             ADD_FAILURE() << "overlapping: " << overlap;
            RedrawWindow(handle_, nullptr, nullptr,
                         RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
            EXPECT_FALSE(ui::testing::SaveWindowScreenshot(handle_, c.screenshot).empty());
