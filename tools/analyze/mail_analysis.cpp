@@ -8,7 +8,7 @@
 #include "mail/mail_item/header_value.h"
 #include "mail/mail_item/thunderbird_mail.h"
 #include "mail/mime/mime_char.h"
-#include "tools/analyze/json_writer.h"
+#include "tools/json_writer/json_writer.h"
 #include "tools/analyze/mail_file.h"
 
 namespace tools {

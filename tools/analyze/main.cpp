@@ -11,7 +11,7 @@
 #endif
 
 #include "mail/links/domain_table.h"
-#include "tools/analyze/json_writer.h"
+#include "tools/json_writer/json_writer.h"
 #include "tools/analyze/mail_analysis.h"
 #include "tools/analyze/mail_file.h"
 

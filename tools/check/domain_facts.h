@@ -6,7 +6,7 @@
 
 #include "mail/mail_item/mail_item.h"
 #include "storage/cache_database/cache_database.h"
-#include "tools/analyze/json_writer.h"
+#include "tools/json_writer/json_writer.h"
 
 namespace tools {
 

@@ -27,7 +27,7 @@
 #include "foundation/base/resource_module.h"
 #include "foundation/settings/settings.h"
 #include "resources/string_ids.h"
-#include "tools/analyze/json_writer.h"
+#include "tools/json_writer/json_writer.h"
 #include "tools/analyze/mail_analysis.h"
 #include "tools/analyze/mail_file.h"
 #include "tools/check/domain_facts.h"

@@ -1,4 +1,4 @@
-#include "tools/analyze/json_writer.h"
+#include "tools/json_writer/json_writer.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -68,7 +68,8 @@ bool IsPlainUnit(uint32_t code) { return code >= 0x20 && code < 0x80 && code != 
 
 // Writes the escape or UTF-8 form of the unit at text[i] (not a plain one), the block made
 // ready for it; the units it took (two for a surrogate pair).
-size_t PutEscaped(RunBuffer& run, const wchar_t* text, size_t i, size_t length) {
+size_t PutEscaped(RunBuffer& run, const wchar_t* text, size_t i, size_t length,
+                  BadUtf16 badUtf16) {
   static const char kHex[] = "0123456789abcdef";
   run.Make();
   // A unit above 0xFFFF (only where wchar_t is wider than UTF-16) is a whole code point.
@@ -96,6 +97,11 @@ size_t PutEscaped(RunBuffer& run, const wchar_t* text, size_t i, size_t length) 
       return 2;
     }
   }
+  if (code >= 0xD800 && code <= 0xDFFF && badUtf16 == BadUtf16::kEscape) {
+    run.Put("\\u", 2);
+    for (int shift = 12; shift >= 0; shift -= 4) run.Put(kHex[(code >> shift) & 0xF]);
+    return 1;
+  }
   if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) code = 0xFFFD;
   AppendUtf8(run, code);
   return 1;
@@ -103,7 +109,8 @@ size_t PutEscaped(RunBuffer& run, const wchar_t* text, size_t i, size_t length) 
 
 }  // namespace
 
-void AppendJsonEscaped(std::string* out, const wchar_t* text, size_t length) {
+void AppendJsonEscaped(std::string* out, const wchar_t* text, size_t length,
+                       BadUtf16 badUtf16) {
   RunBuffer run(out);
   size_t i = 0;
   while (i < length) {
@@ -115,7 +122,7 @@ void AppendJsonEscaped(std::string* out, const wchar_t* text, size_t length) {
       run.Flush();  // the block is full
       continue;
     }
-    i += PutEscaped(run, text, i, length);
+    i += PutEscaped(run, text, i, length, badUtf16);
   }
 }
 
@@ -169,7 +176,7 @@ void JsonWriter::Key(const char* name) {
 void JsonWriter::String(const wchar_t* text, size_t length) {
   BeforeValue();
   out_->push_back('"');
-  if (text) AppendJsonEscaped(out_, text, length);
+  if (text) AppendJsonEscaped(out_, text, length, bad_utf16_);
   out_->push_back('"');
 }
 
@@ -198,6 +205,18 @@ void JsonWriter::Int(int64_t value) {
 void JsonWriter::Bool(bool value) {
   BeforeValue();
   out_->append(value ? "true" : "false");
+}
+
+void JsonWriter::Null() {
+  BeforeValue();
+  out_->append("null");
+}
+
+void JsonWriter::Latin1String(const char* text, size_t length) {
+  std::wstring wide;
+  wide.reserve(length);
+  for (size_t i = 0; i < length; ++i) wide.push_back(static_cast<unsigned char>(text[i]));
+  String(wide.data(), wide.size());
 }
 
 }  // namespace tools
