@@ -1,12 +1,11 @@
 #include "tests/engine/check_engine/check_engine_fixture.h"
 
-#include <shlobj.h>
-
 #include <chrono>
 #include <thread>
 
 #include "foundation/base/module_path.h"
 #include "storage/cache_database/cache_clock.h"
+#include "tests/support/cache_files/cache_files.h"
 
 namespace check_engine_test {
 
@@ -34,19 +33,13 @@ base::CountedPtr<mail::ThunderbirdMail> MakeMail(const std::string& id,
   return MakeMail(id, urls, "A test mail");
 }
 
-std::string DatabasePath(const std::string& fileName) {
-  char folder[MAX_PATH] = {};
-  if (FAILED(SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, 0, folder))) return fileName;
-  return std::string(folder) + "\\Baitward\\" + fileName;
-}
-
 void CheckEngineTest::SetUp() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   db_name_ = std::string("check_engine_") + info->test_suite_name() + "_" + info->name() + ".db";
   for (char& c : db_name_) {
     if (c == '/') c = '_';
   }
-  DeleteFileA(DatabasePath(db_name_).c_str());
+  storage::testing::DeleteCacheFile(db_name_);
   for (const char* standIn : {kService, kSearch}) {
     loopback::ClearScript(standIn);
     loopback::ClearLog(standIn);
@@ -57,7 +50,7 @@ void CheckEngineTest::TearDown() {
   engine_.reset();
   storage::SetCacheClockSource(nullptr);
   whois_.reset();
-  DeleteFileA(DatabasePath(db_name_).c_str());
+  storage::testing::DeleteCacheFile(db_name_);
   for (const char* standIn : {kService, kSearch}) loopback::ClearScript(standIn);
 }
 

@@ -33,9 +33,6 @@ base::CountedPtr<mail::ThunderbirdMail> MakeMail(const std::string& id,
 // "<id>"
 std::string MessageId(const std::string& id);
 
-// The path of a database file in the user's application-data folder.
-std::string DatabasePath(const std::string& fileName);
-
 class CheckEngineTest : public ::testing::Test {
  protected:
   void SetUp() override;

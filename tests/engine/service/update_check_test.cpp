@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <shlobj.h>
-
 #include <memory>
 #include <string>
 
@@ -16,6 +14,7 @@
 #include "mail/links/open_in_browser.h"
 #include "storage/cache_database/cache_clock.h"
 #include "tests/engine/service/standin_scope.h"
+#include "tests/support/cache_files/cache_files.h"
 
 namespace {
 
@@ -51,14 +50,7 @@ BOOL WINAPI RecordShell(SHELLEXECUTEINFOW* info) {
   return TRUE;
 }
 
-void DeleteDatabaseFile() {
-  char folder[MAX_PATH];
-  if (FAILED(SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder)))
-    return;
-  const std::string path = std::string(folder) + "\\Baitward\\" + kDatabaseFile;
-  DeleteFileA(path.c_str());
-  DeleteFileA((path + "-journal").c_str());
-}
+void DeleteDatabaseFile() { storage::testing::DeleteCacheFile(kDatabaseFile); }
 
 std::string Answer(const std::string& version, const std::string& url) {
   return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><autoUpdate><name>Baitward</name>"

@@ -1,7 +1,5 @@
 #include "tests/host/plugin_core/plugin_core_test_support.h"
 
-#include <shlobj.h>
-
 #include <thread>
 
 #include "foundation/messages/message_box.h"
@@ -165,21 +163,6 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
                               static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, 20)),
                               QS_ALLINPUT);
   }
-}
-
-std::string CacheFilePath(const std::string& fileName) {
-  char folder[MAX_PATH] = {};
-  if (FAILED(SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder)))
-    return std::string();
-  std::string path = folder;
-  if (!path.empty() && path.back() != '\\') path += '\\';
-  return path + "Baitward\\" + fileName;
-}
-
-void DeleteCacheFile(const std::string& fileName) {
-  const std::string path = CacheFilePath(fileName);
-  DeleteFileA(path.c_str());
-  DeleteFileA((path + "-journal").c_str());
 }
 
 void PluginCoreTest::SetUp() {

@@ -17,6 +17,7 @@
 #include "foundation/base/platform.h"
 #include "host/plugin_core/plugin_core.h"
 #include "mail/mail_item/thunderbird_mail.h"
+#include "tests/support/cache_files/cache_files.h"
 #include "tests/support/report_library/report_library_stand_in.h"
 
 namespace host {
@@ -84,9 +85,8 @@ void OnWorkerThread(const std::function<void()>& work);
 // Dispatches messages until done() or the deadline; false when it ran out.
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000);
 
-// "<application data>\Baitward\<fileName>" and its removal.
-std::string CacheFilePath(const std::string& fileName);
-void DeleteCacheFile(const std::string& fileName);
+using ::storage::testing::CacheFilePath;
+using ::storage::testing::DeleteCacheFile;
 
 // Message boxes shown while a fixture lives (their texts), each answered with g_box_answer;
 // WM_COMMAND messages the command window passed on to its previous procedure. User-interface

@@ -1,12 +1,11 @@
 #include "tests/host/thunderbird/extension_fixture.h"
 
-#include <shlobj.h>
-
 #include "foundation/base/resource_module.h"
 #include "foundation/messages/error_report.h"
 #include "foundation/messages/message_box.h"
 #include "host/thunderbird/observer_topics.h"
 #include "mail/mail_item/thunderbird_mail.h"
+#include "tests/support/cache_files/cache_files.h"
 #include "tests/support/ui_testing/pump.h"
 #include "tests/support/xpcom_stub/xpcom_stub.h"
 
@@ -40,15 +39,6 @@ void RegisterHostClasses() {
   child.lpfnWndProc = CommandWindowProc;
   child.lpszClassName = L"MozillaWindowClass";
   RegisterClassW(&child);
-}
-
-std::string CacheFilePath(const std::string& fileName) {
-  char folder[MAX_PATH] = {};
-  if (FAILED(SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder)))
-    return std::string();
-  std::string path = folder;
-  if (!path.empty() && path.back() != '\\') path += '\\';
-  return path + "Baitward\\" + fileName;
 }
 
 }  // namespace
@@ -85,9 +75,7 @@ void ExtensionTest::SetUp() {
   database_file_ = std::string("Extension_") + info->name() + ".db";
   for (char& c : database_file_)
     if (!isalnum(static_cast<unsigned char>(c)) && c != '.') c = '_';
-  const std::string path = CacheFilePath(database_file_);
-  DeleteFileA(path.c_str());
-  DeleteFileA((path + "-journal").c_str());
+  storage::testing::DeleteCacheFile(database_file_);
   RegisterHostClasses();
   library_ = std::make_unique<quorvane_stand_in::ReportLibraryStandIn>(
       quorvane_stand_in::ReportLibraryStandIn::Load(

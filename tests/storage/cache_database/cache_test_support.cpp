@@ -68,25 +68,6 @@ std::string Sanitized(std::string name) {
 
 }  // namespace
 
-std::string AppDataFolder() {
-  char folder[MAX_PATH] = {};
-  if (FAILED(SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder)))
-    return std::string();
-  return folder;
-}
-
-std::string CacheFilePath(const std::string& fileName) {
-  std::string folder = AppDataFolder();
-  if (!folder.empty() && folder.back() != '\\') folder += '\\';
-  return folder + "Baitward\\" + fileName;
-}
-
-void DeleteCacheFile(const std::string& fileName) {
-  const std::string path = CacheFilePath(fileName);
-  DeleteFileA(path.c_str());
-  DeleteFileA((path + "-journal").c_str());
-}
-
 bool FileExists(const std::string& ansiPath) {
   return GetFileAttributesA(ansiPath.c_str()) != INVALID_FILE_ATTRIBUTES;
 }

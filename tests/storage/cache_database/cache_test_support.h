@@ -11,16 +11,15 @@
 #include <vector>
 
 #include "storage/cache_database/cache_database.h"
+#include "tests/support/cache_files/cache_files.h"
 
 namespace storage {
 
 namespace cache_test {
 
-// The user's application-data folder as the shell gives it (ANSI code page).
-std::string AppDataFolder();
-// "<application data>\Baitward\<fileName>".
-std::string CacheFilePath(const std::string& fileName);
-void DeleteCacheFile(const std::string& fileName);
+using ::storage::testing::AppDataFolder;
+using ::storage::testing::CacheFilePath;
+using ::storage::testing::DeleteCacheFile;
 bool FileExists(const std::string& ansiPath);
 std::string ReadFileBytes(const std::string& ansiPath);
 void WriteFileBytes(const std::string& ansiPath, const std::string& bytes);
